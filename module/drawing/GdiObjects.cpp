@@ -1,0 +1,111 @@
+#include "GdiObjects.h"
+
+namespace pelmora::gdi {
+
+using namespace gdip;
+
+Status PenRecord::SetWidth(float width) { return Note(GdipSetPenWidth(handle, width)); }
+Status PenRecord::SetDashArray(const float* dashes, int32_t count) {
+  return Note(GdipSetPenDashArray(handle, dashes, count));
+}
+
+float FontRecord::Size() {
+  Real size = 0.0f;
+  Note(GdipGetFontSize(handle, &size));
+  return size;
+}
+
+Status StringFormatRecord::SetAlign(StringAlignment align) { return Note(GdipSetStringFormatAlign(handle, align)); }
+
+Status GraphicsRecord::ResetWorldTransform() { return Note(GdipResetWorldTransform(handle)); }
+Status GraphicsRecord::ScaleWorldTransform(float sx, float sy, MatrixOrder order) {
+  return Note(GdipScaleWorldTransform(handle, sx, sy, order));
+}
+Status GraphicsRecord::TranslateWorldTransform(float dx, float dy, MatrixOrder order) {
+  return Note(GdipTranslateWorldTransform(handle, dx, dy, order));
+}
+Status GraphicsRecord::Clear(Argb color) { return Note(GdipGraphicsClear(handle, color)); }
+Status GraphicsRecord::SetSmoothingMode(SmoothingMode mode) { return Note(GdipSetSmoothingMode(handle, mode)); }
+Status GraphicsRecord::SetTextRenderingHint(TextRenderingHint hint) {
+  return Note(GdipSetTextRenderingHint(handle, hint));
+}
+
+Status GraphicsRecord::DrawLine(const PenRecord* pen, PointF a, PointF b) {
+  return Note(GdipDrawLine(handle, HandleOf(pen), a.X, a.Y, b.X, b.Y));
+}
+Status GraphicsRecord::DrawPolygon(const PenRecord* pen, const PointF* points, int32_t count) {
+  return Note(GdipDrawPolygon(handle, HandleOf(pen), points, count));
+}
+Status GraphicsRecord::FillPolygon(const BrushRecord* brush, const PointF* points, int32_t count) {
+  return Note(GdipFillPolygon(handle, HandleOf(brush), points, count, FillModeAlternate));
+}
+Status GraphicsRecord::DrawEllipse(const PenRecord* pen, float x, float y, float width, float height) {
+  return Note(GdipDrawEllipse(handle, HandleOf(pen), x, y, width, height));
+}
+Status GraphicsRecord::FillEllipse(const BrushRecord* brush, float x, float y, float width, float height) {
+  return Note(GdipFillEllipse(handle, HandleOf(brush), x, y, width, height));
+}
+Status GraphicsRecord::DrawText(const Char* text, const FontRecord* font, PointF origin, const BrushRecord* brush,
+                                const StringFormatRecord* format) {
+  const RectF layout = {origin.X, origin.Y, 0.0f, 0.0f};
+  return Note(GdipDrawString(handle, text, -1, HandleOf(font), &layout, HandleOf(format), HandleOf(brush)));
+}
+
+MatrixRecord::MatrixRecord() { Note(GdipCreateMatrix(&handle)); }
+MatrixRecord::~MatrixRecord() {
+  if (handle != nullptr) GdipDeleteMatrix(handle);
+}
+Status MatrixRecord::Reset() { return Note(GdipSetMatrixElements(handle, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f)); }
+Status MatrixRecord::Translate(float dx, float dy, MatrixOrder order) {
+  return Note(GdipTranslateMatrix(handle, dx, dy, order));
+}
+Status MatrixRecord::Rotate(float angleDegrees, MatrixOrder order) {
+  return Note(GdipRotateMatrix(handle, angleDegrees, order));
+}
+void MatrixRecord::RotateAt(float angleDegrees, PointF centre, MatrixOrder order) {
+  if (order == MatrixOrderPrepend) {
+    Translate(centre.X, centre.Y, order);
+    Rotate(angleDegrees, order);
+    Translate(-centre.X, -centre.Y, order);
+  } else {
+    Translate(-centre.X, -centre.Y, order);
+    Rotate(angleDegrees, order);
+    Translate(centre.X, centre.Y, order);
+  }
+}
+Status MatrixRecord::TransformPoints(PointF* points, int32_t count) {
+  return Note(GdipTransformMatrixPoints(handle, points, count));
+}
+
+void DeleteHandle(GpGraphics* handle) { GdipDeleteGraphics(handle); }
+void DeleteHandle(GpPen* handle) { GdipDeletePen(handle); }
+void DeleteHandle(GpBrush* handle) { GdipDeleteBrush(handle); }
+void DeleteHandle(GpFont* handle) { GdipDeleteFont(handle); }
+void DeleteHandle(GpStringFormat* handle) { GdipDeleteStringFormat(handle); }
+
+RecordPtr<GraphicsRecord> MakeGraphics(DeviceContext dc) {
+  auto record = AllocateRecord<GraphicsRecord>();
+  if (record) record->lastStatus = GdipCreateFromHDC(dc, &record->handle);
+  return record;
+}
+
+RecordPtr<BrushRecord> MakeSolidBrush(Argb color) {
+  auto record = AllocateRecord<BrushRecord>();
+  if (record) record->lastStatus = GdipCreateSolidFill(color, &record->handle);
+  return record;
+}
+
+// Widths are in world units, so they scale with the element.
+RecordPtr<PenRecord> MakePen(const BrushRecord* brush, float width) {
+  auto record = AllocateRecord<PenRecord>();
+  if (record) record->lastStatus = GdipCreatePen2(HandleOf(brush), width, UnitWorld, &record->handle);
+  return record;
+}
+
+RecordPtr<StringFormatRecord> MakeStringFormat() {
+  auto record = AllocateRecord<StringFormatRecord>();
+  if (record) record->lastStatus = GdipCreateStringFormat(0, 0, &record->handle);
+  return record;
+}
+
+}  // namespace pelmora::gdi

@@ -1,0 +1,119 @@
+// The thin layer through which the module holds every GDI+ object: a record
+// of the handle and the last failing status of calls made through it.
+// Records of pens, brushes, fonts, string formats and the graphics object
+// live in GdiplusAlloc'ed memory and are owned by RecordPtr; matrices are
+// locals of the routine that draws with them. A null record or handle is
+// passed on to GDI+ as a null handle, which fails there with a status that
+// is recorded like any other failure: nothing here dereferences null.
+#pragma once
+
+#include <memory>
+#include <new>
+
+#include "GdiplusFlat.h"
+
+namespace pelmora::gdi {
+
+template <typename Handle>
+struct Record {
+  Handle* handle = nullptr;
+  gdip::Status lastStatus = gdip::Ok;
+
+  // Keeps a failing status; a success leaves the last failure in place.
+  gdip::Status Note(gdip::Status status) {
+    if (status != gdip::Ok) lastStatus = status;
+    return status;
+  }
+};
+
+template <typename R>
+auto HandleOf(const R* record) -> decltype(record->handle) {
+  return record != nullptr ? record->handle : nullptr;
+}
+
+struct BrushRecord : Record<gdip::GpBrush> {};
+
+struct PenRecord : Record<gdip::GpPen> {
+  gdip::Status SetWidth(float width);
+  gdip::Status SetDashArray(const float* dashes, int32_t count);
+};
+
+struct FontRecord : Record<gdip::GpFont> {
+  float Size();  // em size in the font's unit; 0 when GDI+ gives none
+};
+
+struct StringFormatRecord : Record<gdip::GpStringFormat> {
+  gdip::Status SetAlign(gdip::StringAlignment align);
+};
+
+struct GraphicsRecord : Record<gdip::GpGraphics> {
+  gdip::Status ResetWorldTransform();
+  gdip::Status ScaleWorldTransform(float sx, float sy, gdip::MatrixOrder order);
+  gdip::Status TranslateWorldTransform(float dx, float dy, gdip::MatrixOrder order);
+  gdip::Status Clear(gdip::Argb color);
+  gdip::Status SetSmoothingMode(gdip::SmoothingMode mode);
+  gdip::Status SetTextRenderingHint(gdip::TextRenderingHint hint);
+
+  gdip::Status DrawLine(const PenRecord* pen, gdip::PointF a, gdip::PointF b);
+  gdip::Status DrawPolygon(const PenRecord* pen, const gdip::PointF* points, int32_t count);
+  gdip::Status FillPolygon(const BrushRecord* brush, const gdip::PointF* points, int32_t count);
+  gdip::Status DrawEllipse(const PenRecord* pen, float x, float y, float width, float height);
+  gdip::Status FillEllipse(const BrushRecord* brush, float x, float y, float width, float height);
+  // Text whose layout rectangle is the origin with no size: no wrapping or
+  // clipping; a format's alignment applies about the origin, and without a
+  // format the origin is the text's top-left corner. Length -1: up to NUL.
+  gdip::Status DrawText(const gdip::Char* text, const FontRecord* font, gdip::PointF origin,
+                        const BrushRecord* brush, const StringFormatRecord* format = nullptr);
+};
+
+// A matrix that lives for one drawing routine: created identity, deleted
+// when the routine leaves, however it leaves.
+class MatrixRecord : public Record<gdip::GpMatrix> {
+ public:
+  MatrixRecord();
+  ~MatrixRecord();
+  MatrixRecord(const MatrixRecord&) = delete;
+  MatrixRecord& operator=(const MatrixRecord&) = delete;
+
+  gdip::Status Reset();
+  gdip::Status Translate(float dx, float dy, gdip::MatrixOrder order);
+  gdip::Status Rotate(float angleDegrees, gdip::MatrixOrder order);
+  // Prepend: translate by +centre, rotate, translate by -centre, each
+  // prepended; append: the mirror sequence, each appended.
+  void RotateAt(float angleDegrees, gdip::PointF centre, gdip::MatrixOrder order);
+  gdip::Status TransformPoints(gdip::PointF* points, int32_t count);
+};
+
+// Deleting a record deletes its GDI+ object first, then returns the memory.
+void DeleteHandle(gdip::GpGraphics* handle);
+void DeleteHandle(gdip::GpPen* handle);
+void DeleteHandle(gdip::GpBrush* handle);
+void DeleteHandle(gdip::GpFont* handle);
+void DeleteHandle(gdip::GpStringFormat* handle);
+
+template <typename R>
+struct RecordDeleter {
+  void operator()(R* record) const noexcept {
+    if (record->handle != nullptr) DeleteHandle(record->handle);
+    record->~R();
+    GdipFree(record);
+  }
+};
+
+template <typename R>
+using RecordPtr = std::unique_ptr<R, RecordDeleter<R>>;
+
+// A fresh record in GDI+'s memory, or empty when memory cannot be had.
+template <typename R>
+RecordPtr<R> AllocateRecord() {
+  void* memory = GdipAlloc(sizeof(R));
+  if (memory == nullptr) return RecordPtr<R>();
+  return RecordPtr<R>(new (memory) R());
+}
+
+RecordPtr<GraphicsRecord> MakeGraphics(gdip::DeviceContext dc);
+RecordPtr<BrushRecord> MakeSolidBrush(gdip::Argb color);
+RecordPtr<PenRecord> MakePen(const BrushRecord* brush, float width);
+RecordPtr<StringFormatRecord> MakeStringFormat();
+
+}  // namespace pelmora::gdi

@@ -1,0 +1,46 @@
+// The exported records and the start and stop entry points. They only bind
+// the host to the one panel callback; the scope lives elsewhere.
+#include "Exports.h"
+
+#include "Callbacks.h"
+#include "PanelServices.h"
+
+using pelmora::host::ScopePanelCallback;
+
+extern "C" {
+
+pelmora::host::LinkageRecord Linkage = {0x13, module_init, module_deinit, 0, 0, 0x900, {nullptr}};
+pelmora::host::ImportTableRecord ImportTable = {{0x0F, nullptr}, {0, nullptr}};
+const pelmora::host::PanelServiceTable* Panels = nullptr;
+
+}  // extern "C"
+
+namespace {
+ScopePanelCallback* panelCallback = nullptr;
+constexpr const char* kCallbackName = "PELMORA";
+}  // namespace
+
+extern "C" void module_init(void) {
+  if (Panels == nullptr) return;
+  ImportTable.panels.services = Panels;
+  if (panelCallback != nullptr) return;
+  panelCallback = ScopePanelCallback::Create();
+  if (panelCallback == nullptr) return;
+  pelmora::host::RegisterNamedCallback(kCallbackName, panelCallback);
+}
+
+// The module's reference goes first; references the host still holds keep
+// the callback alive until the host lets go of them.
+extern "C" void module_deinit(void) {
+  if (panelCallback != nullptr) {
+    panelCallback->Release();
+    panelCallback = nullptr;
+  }
+  if (pelmora::host::Services() != nullptr) pelmora::host::RegisterNamedCallback(kCallbackName, nullptr);
+}
+
+#if defined(_WIN32)
+#include <windows.h>
+// Loading and unloading do no work of their own.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+#endif

@@ -1,0 +1,54 @@
+// The five names the host finds the module by. Records are read and written
+// by the host in place; on 32-bit Windows every field is 32 bits wide.
+#pragma once
+
+#include <cstdint>
+
+#include "HostInterfaces.h"
+
+#if defined(_WIN32)
+#define PELMORA_EXPORT __declspec(dllexport)
+#else
+#define PELMORA_EXPORT __attribute__((visibility("default")))
+#endif
+
+namespace pelmora::host {
+
+using ModuleEntry = void (*)();
+
+struct LinkageRecord {
+  uint32_t identifier;  // 0x13
+  ModuleEntry moduleInit;
+  ModuleEntry moduleDeinit;
+  uint32_t reserved12;
+  uint32_t reserved16;
+  uint32_t fixedValue;  // 0x900
+  void* gaugeHeaders[1];  // null-terminated, empty: the module has no gauges
+};
+
+struct ImportEntry {
+  uint32_t identifier;
+  const PanelServiceTable* services;
+};
+
+struct ImportTableRecord {
+  ImportEntry panels;      // identifier 0xF, filled by the host or module_init
+  ImportEntry terminator;  // 0, null
+};
+
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(LinkageRecord) == 28, "Linkage is 28 bytes on 32-bit Windows");
+static_assert(sizeof(ImportTableRecord) == 16, "ImportTable is 16 bytes on 32-bit Windows");
+#endif
+
+}  // namespace pelmora::host
+
+extern "C" {
+// Entry points take no arguments, so cdecl and stdcall are the same call;
+// cdecl keeps the exported names undecorated.
+PELMORA_EXPORT void module_init(void);
+PELMORA_EXPORT void module_deinit(void);
+extern PELMORA_EXPORT pelmora::host::LinkageRecord Linkage;
+extern PELMORA_EXPORT pelmora::host::ImportTableRecord ImportTable;
+extern PELMORA_EXPORT const pelmora::host::PanelServiceTable* Panels;
+}

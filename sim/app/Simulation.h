@@ -1,0 +1,43 @@
+// One running scope as FSX would host it: the panel system, the loaded
+// module, a device context, and one aircraft -> gauge -> element chain.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Canvas.h"
+#include "HostedModule.h"
+#include "Options.h"
+#include "PanelHost.h"
+
+namespace sim {
+
+class Simulation {
+ public:
+  static std::unique_ptr<Simulation> Start(const Options& options, std::string& error);
+  ~Simulation();
+
+  // Advances the host clock by one frame's time, then redraws the element.
+  void Frame();
+
+  PanelHost& Host() { return host_; }
+  Canvas& Surface() { return *canvas_; }
+  DrawParameters& Parameters() { return parameters_; }
+
+ private:
+  explicit Simulation(const Options& options) : options_(options) {}
+  Options options_;
+  DrawParameters parameters_;
+  // Declaration order is teardown order reversed: the element chain goes
+  // first (the module drops its graphics), then the device context, then
+  // the module itself.
+  PanelHost host_;
+  std::unique_ptr<HostedModule> module_;
+  std::unique_ptr<Canvas> canvas_;
+  std::unique_ptr<ScopeChain> chain_;
+};
+
+// The module file built with this simulator.
+std::string DefaultModulePath();
+
+}  // namespace sim
