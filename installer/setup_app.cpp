@@ -1,0 +1,35 @@
+#include "setup_app.h"
+
+#include "install_log.h"
+#include "setup_dialog.h"
+
+#include <commctrl.h>
+
+namespace {
+
+// Windows code page 1252: 0xE9 is e with an acute accent.
+constexpr char kSettingsRegistryKey[] = "Applications locales g\xE9n\xE9r\xE9" "es par AppWizard";
+
+SetupApp theApp;
+
+}  // namespace
+
+bool SetupApp::InitInstance(HINSTANCE instance)
+{
+    // Registers the common-control classes, so the dialog is drawn with the
+    // visual styles that the manifest asks for.
+    InitCommonControls();
+    settingsRegistryKey_ = kSettingsRegistryKey;
+    {
+        SetupDialog dialog(instance);
+        dialog.DoModal(nullptr);  // OK and Esc both end the program
+    }
+    CloseInstallLog();
+    return false;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    theApp.InitInstance(instance);
+    return 0;
+}

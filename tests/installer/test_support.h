@@ -1,0 +1,50 @@
+#pragma once
+
+#include "setup_platform.h"
+
+#include <string>
+#include <vector>
+
+// A folder of its own for one test, removed with everything in it afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Whole-file access in bytes; ReadBytes gives "<missing>" for a missing file.
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+bool Exists(const std::string& path);
+// Names in a folder, sorted.
+std::vector<std::string> ListFolder(const std::string& path);
+void MakeFolder(const std::string& path);
+
+// Every LF-only line end becomes CR LF; CR LF stays as it is.
+std::string Crlf(const std::string& text);
+
+struct ShownMessage {
+    std::string caption;
+    std::string text;
+    MessageIcon icon;
+};
+
+// The platform for tests: a chosen application-data folder (empty: not
+// found), a fixed clock, and the messages it was asked to show.
+class FakePlatform : public SetupPlatform {
+public:
+    std::string appDataFolder;
+    LocalTime now{2025, 1, 5, 18, 32};
+    std::vector<ShownMessage> messages;
+
+    bool FindAppDataFolder(std::string& folder) override;
+    void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+    LocalTime Now() override { return now; }
+};
