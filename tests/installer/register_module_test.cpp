@@ -119,8 +119,12 @@ std::vector<DllXmlCase> DllXmlCases()
         {"module listed in <Name> and <Path>", head + kEntry + tagLine, "", false, 2, true},
         {"module named in a comment", head + "  <!-- Pelmora radar -->\r\n" + tagLine, "", false, 1, true},
         {"module name inside a longer word", head + "  <!-- PelmoraTools -->\r\n" + tagLine, "", false, 1, true},
-        {"module name split between two pieces", head + "<!--" + std::string(91, 'x') + "Pelmora -->\r\n" + tagLine,
-         "", false, 1, true},
+        // Pieces of a long line hold bytes 0-97, 98-195, ...: one log line per
+        // piece that holds a name, or the end of a name split across two.
+        {"module name twice within the first piece", head + "<!-- Pelmora" + std::string(79, 'x') + "Pelmora -->\r\n" +
+         tagLine, "", false, 1, true},
+        {"module name split between two pieces", head + "<!-- Pelmora" + std::string(80, 'x') + "Pelmora -->\r\n" +
+         tagLine, "", false, 2, true},
         {"module name in lower case does not count", head + "  <!-- pelmora -->\r\n", tagLine, true, 0, true},
         {"module name after the closing tag comes too late", head, tagLine + "<!-- Pelmora -->\r\n", true, 1, true},
     };
