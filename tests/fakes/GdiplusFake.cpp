@@ -64,14 +64,22 @@ Status Injected(const char* name) {
 // One call in progress: records it when recording is on and settles its
 // status. Each flat function names what it got, then asks Proceed() whether
 // to act.
+// Depth of fake calls in progress: what the fake allocates for itself is
+// GDI+'s memory, not the caller's.
+int busyDepth = 0;
+
 class Entry {
  public:
-  explicit Entry(const char* name) : injected_(Injected(name)) {
+  explicit Entry(const char* name) : injected_((++busyDepth, Injected(name))) {
     if (!S().recording) return;
     S().calls.emplace_back();
     S().calls.back().name = name;
     index_ = S().calls.size() - 1;
   }
+
+  ~Entry() { --busyDepth; }
+  Entry(const Entry&) = delete;
+  Entry& operator=(const Entry&) = delete;
 
   Entry& Args(std::initializer_list<double> values) {
     if (Call* call = Recorded()) call->args.insert(call->args.end(), values);
@@ -255,6 +263,8 @@ void FailAlloc(int nth) { FailCall("GdipAlloc", OutOfMemory, nth); }
 const FakeObject* Object(const void* handle) {
   return S().objects.count(handle) != 0 ? static_cast<const FakeObject*>(handle) : nullptr;
 }
+
+bool Busy() { return busyDepth > 0; }
 
 int LiveObjects() {
   int live = 0;

@@ -72,6 +72,8 @@ void FailAlways(const std::string& name, gdip::Status status);
 void FailAlloc(int nth = 1);
 
 const FakeObject* Object(const void* handle);  // null for a pointer the fake never made
+// True while a fake function runs (its own allocations are GDI+'s).
+bool Busy();
 int LiveObjects();      // made since Reset() and not deleted; the generic family never counts
 int LiveAllocations();  // GdipAlloc'ed since Reset() and not GdipFree'd
 int DoubleDeletes();    // GdipDelete* of an object already deleted
