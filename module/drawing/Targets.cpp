@@ -1,9 +1,182 @@
-// Placeholder until target drawing lands.
+// The traffic on the scope: each target's symbol in its altitude band's
+// colour, a leader line along its heading and its data block.
+#include <cmath>
+#include <cstring>
+
+#include "drawing/LabelText.h"
+#include "host/PanelServices.h"
+#include "scope/ModuleState.h"
+#include "scope/Numeric.h"
 #include "scope/ScopeView.h"
 
 namespace pelmora {
 
-void ScopeView::DrawTargets() {}
-void ScopeView::DrawDataBlock(int32_t) {}
+using namespace gdip;
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr float kDegreesPerRadian = 57.29578f;
+// Leader length in design units per knot: 0.2 (two float factors).
+constexpr float kLeaderFactor = 0.002f;
+constexpr float kLeaderScale = 100.0f;
+// Triangle of circumradius 8 about the target's point, apex up.
+constexpr float kTriangleApex = 8.0f;
+constexpr float kTriangleHalfBase = 6.928f;
+constexpr float kTriangleBase = 4.0f;
+constexpr float kCircleRadius = 5.5f;
+constexpr float kLineHeightFactor = 1.2f;
+
+// A pick is a call sign; an empty one means no pick and matches nothing.
+bool MatchesPick(const char* callsign, const char* pick) { return pick[0] != '\0' && std::strcmp(callsign, pick) == 0; }
+
+// Bearing from the own aircraft in degrees clockwise from true north, from
+// the great-circle bearing (radians, sign reversed).
+float BearingDegrees(float bearingRadians) {
+  const double u = std::fmod(kTwoPi - bearingRadians, kTwoPi);
+  return static_cast<float>(std::fmod(u * kDegreesPerRadian + 360.0, 360.0));
+}
+
+// Data-block offset from the target's point, in line heights h.
+PointF DataBlockOffset(int32_t position, float h) {
+  const float hh = h * 0.5f;
+  switch (position) {
+    case 0: return {0.0f, -5.5f * h};        // above the symbol
+    case 1: return {0.0f, h};                // below
+    case 2: return {-7.0f * hh, -2.0f * h};  // left
+    case 3: return {7.0f * hh, -2.0f * h};   // right
+    default: return {0.0f, 0.0f};            // from the symbol's centre
+  }
+}
+
+}  // namespace
+
+// In ordinary mode the host lists the user's own aircraft first, so slot 0
+// is skipped while it holds an AI target; a player in slot 0 (no AI traffic
+// listed) is shown.
+bool ScopeView::SkipsSlot(uint32_t slot, bool reducedMode) {
+  if (slot != 0 || reducedMode) return false;
+  const TrafficTarget* first = traffic->GetTarget(0);
+  return first != nullptr && first->Source() == TrafficSource::FsAi;
+}
+
+void ScopeView::DrawTargets() {
+  ModuleState& module = Module();
+  if (!module.sourceVariablesBound) {
+    module.sourceFsAiVar = host::GetNamedVariableId("SourceFSAI");
+    module.sourceWexnetVar = host::GetNamedVariableId("SourceWEXNET");
+    module.sourceVariablesBound = true;
+  }
+  gdi::MatrixRecord placement;
+  gdi::MatrixRecord leader;
+  const bool reducedMode = traffic->IsReducedMode() != 0;
+  const bool showAi = TruncateToInt32(host::GetNamedVariable(module.sourceFsAiVar)) != 0;
+  const bool showWexnet = TruncateToInt32(host::GetNamedVariable(module.sourceWexnetVar)) != 0;
+  host::ReadSimVariable(module.magneticVariationRecord);
+  const double variationDegrees = module.magneticVariationRecord.value;
+
+  for (uint32_t slot = 0; slot < traffic->GetCount() && slot < kTrafficSlots; ++slot) {
+    if (SkipsSlot(slot, reducedMode)) continue;
+    const TrafficTarget& target = *traffic->GetTarget(slot);
+    if (target.AltitudeFeet() <= 100) continue;  // on the ground: not shown
+    const PointF point = PlaceTarget(slot, target, placement);
+    const bool picked = MatchPicks(slot, target);
+    const int band = AltitudeBand(target.AltitudeFeet());
+    const bool isAi = target.Source() == TrafficSource::FsAi;
+    if (isAi ? !showAi : !showWexnet) continue;
+    DrawSymbol(point, isAi, picked, band);
+    DrawLeader(point, target, variationDegrees, band, leader);
+    DrawDataBlock(static_cast<int32_t>(slot));
+  }
+}
+
+// Where the target lies on the scope: its range along its bearing, north up.
+PointF ScopeView::PlaceTarget(uint32_t slot, const TrafficTarget& target, gdi::MatrixRecord& placement) {
+  const RangeBearing rb = ComputeRangeBearing(ReadOwnPosition(), target);
+  PointF& point = targetPositions[slot];
+  point = {0.0f, -(rb.rangeNm * unitsPerNm)};
+  placement.Reset();
+  placement.Rotate(BearingDegrees(rb.bearingRadians), MatrixOrderPrepend);
+  placement.TransformPoints(&point, 1);
+  return point;
+}
+
+// Picks follow their call signs through list rebuilds; the last match in
+// slot order wins.
+bool ScopeView::MatchPicks(uint32_t slot, const TrafficTarget& target) {
+  bool picked = false;
+  if (MatchesPick(target.Callsign(), firstPickCallsign)) {
+    firstPickSlot = static_cast<int32_t>(slot);
+    picked = true;
+  }
+  if (MatchesPick(target.Callsign(), secondPickCallsign)) {
+    secondPickSlot = static_cast<int32_t>(slot);
+    picked = true;
+  }
+  return picked;
+}
+
+// A triangle for AI traffic, a circle for players; filled when picked.
+void ScopeView::DrawSymbol(PointF p, bool isAi, bool picked, int band) {
+  const gdi::PenRecord* pen = resources.altitudePens[band].get();
+  const gdi::BrushRecord* brush = resources.altitudeBrushes[band].get();
+  if (isAi) {
+    const PointF corners[3] = {{p.X, p.Y - kTriangleApex},
+                               {p.X - kTriangleHalfBase, p.Y + kTriangleBase},
+                               {p.X + kTriangleHalfBase, p.Y + kTriangleBase}};
+    if (picked) {
+      graphics->FillPolygon(brush, corners, 3);
+    } else {
+      graphics->DrawPolygon(pen, corners, 3);
+    }
+    return;
+  }
+  const float left = p.X - kCircleRadius;
+  const float top = p.Y - kCircleRadius;
+  const float size = 2.0f * kCircleRadius;
+  if (picked) {
+    graphics->FillEllipse(brush, left, top, size, size);
+  } else {
+    graphics->DrawEllipse(pen, left, top, size, size);
+  }
+}
+
+// Along the heading (corrected by the local magnetic variation), 0.2 design
+// units per knot of ground speed.
+void ScopeView::DrawLeader(PointF p, const TrafficTarget& target, double variationDegrees, int band,
+                           gdi::MatrixRecord& leader) {
+  const float length = static_cast<float>(target.GroundSpeed() * kLeaderFactor * kLeaderScale);
+  PointF end = {p.X, p.Y - length};
+  leader.Reset();
+  leader.RotateAt(ToFloat(target.Heading() + variationDegrees), p, MatrixOrderPrepend);
+  leader.TransformPoints(&end, 1);
+  graphics->DrawLine(resources.altitudePens[band].get(), p, end);
+}
+
+// Call sign, altitude, heading and, outside reduced mode, ground speed, as
+// lines centred on the block's origin.
+void ScopeView::DrawDataBlock(int32_t slot) {
+  gdi::FontRecord* font = resources.labelFont.get();
+  const float h = (font != nullptr ? font->Size() : 0.0f) * kLineHeightFactor;
+  if (resources.labelFormat) resources.labelFormat->SetAlign(StringAlignmentCenter);
+  const int32_t position = labelPosition == 4 ? (slot & 3) : labelPosition;
+  const PointF offset = DataBlockOffset(position, h);
+  const TrafficTarget& target = *traffic->GetTarget(static_cast<uint32_t>(slot));
+  const int band = AltitudeBand(target.AltitudeFeet());
+  const PointF origin = {targetPositions[slot].X + offset.X, targetPositions[slot].Y + offset.Y};
+  const gdi::BrushRecord* brush = resources.altitudeBrushes[band].get();
+  const gdi::StringFormatRecord* format = resources.labelFormat.get();
+  auto& label = Module().dataBlockLabel;
+  const size_t capacity = sizeof(label) / sizeof(label[0]);
+
+  graphics->DrawText(target.CallsignWide(), font, origin, brush, format);
+  FormatLabel(label, capacity, nullptr, "%dFT", target.AltitudeFeet());
+  graphics->DrawText(label, font, {origin.X, origin.Y + h}, brush, format);
+  FormatLabel(label, capacity, kDegreeSign, "%.0f", target.Heading());
+  graphics->DrawText(label, font, {origin.X, origin.Y + 2.0f * h}, brush, format);
+  if (traffic->IsReducedMode() != 0) return;
+  FormatLabel(label, capacity, nullptr, "%.0fKTS", target.GroundSpeed());
+  graphics->DrawText(label, font, {origin.X, origin.Y + 3.0f * h}, brush, format);
+}
 
 }  // namespace pelmora

@@ -1,13 +1,236 @@
-// Placeholder until the measuring tools land.
-#include "ScopeView.h"
+// The measuring tools. The gauge owns the mouse and the clicks; it talks to
+// the scope through "User_Action" (the tool), "Action_Step" (the click
+// count within it) and the mouse position in design units. Each frame does
+// at most one thing for the current tool and step, and draws its overlay on
+// top of everything else.
+#include <cmath>
+#include <cstdio>
+
+#include "drawing/LabelText.h"
+#include "host/PanelServices.h"
+#include "scope/ModuleState.h"
+#include "scope/Numeric.h"
+#include "scope/ScopeView.h"
 
 namespace pelmora {
 
-void ScopeView::DrawInteraction() {}
-void ScopeView::ResetAction() {}
-gdip::PointF ScopeView::ReadMouse() { return {0.0f, 0.0f}; }
-int32_t ScopeView::FindTargetAt(gdip::PointF) { return -1; }
-void ScopeView::DrawRangeBearingLine(gdip::PointF, gdip::PointF) {}
-void ScopeView::DrawHeadingWedge(int32_t) {}
+using namespace gdip;
+
+namespace {
+
+enum ScopeAction : int32_t {
+  Idle = 0,
+  RangeFromCentre = 1,
+  RangeBetweenTargets = 2,
+  RangeBetweenPoints = 3,
+  HeadingWedge = 4,
+};
+
+// A pick reaches 20 design units along each axis, whatever the zoom.
+constexpr float kPickReach = 20.0f;
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kWedgeLengthNm = 5.0f;
+// The wedge's far edge is sin(10 rad) of its length wide: about 30 degrees.
+constexpr float kWedgeWidthFactor = -0.5440211f;
+// "%.1fNM" fits the label buffer below this distance.
+constexpr float kLongestShownNm = 100000.0f;
+constexpr PointF kCentre = {0.0f, 0.0f};
+
+void BindVariables() {
+  ModuleState& module = Module();
+  if (module.interactionVariablesBound) return;
+  module.userActionVar = host::GetNamedVariableId("User_Action");
+  module.actionStepVar = host::GetNamedVariableId("Action_Step");
+  module.mouseXVar = host::GetNamedVariableId("Mouse_Move_X");
+  module.mouseYVar = host::GetNamedVariableId("Mouse_Move_Y");
+  module.interactionVariablesBound = true;
+}
+
+void WriteStep(int32_t step) { host::SetNamedVariable(Module().actionStepVar, step); }
+
+void CopyCallsign(char (&pick)[kCallsignCapacity], const TrafficTarget* target) {
+  pick[0] = '\0';
+  if (target == nullptr) return;
+  std::snprintf(pick, kCallsignCapacity, "%s", target->Callsign());
+}
+
+PointF Lerp8(PointF from, PointF to) {  // one eighth of the way from `to` back towards `from`
+  return {(from.X + 7.0f * to.X) * 0.125f, (from.Y + 7.0f * to.Y) * 0.125f};
+}
+
+}  // namespace
+
+void ScopeView::DrawInteraction() {
+  BindVariables();
+  const ModuleState& module = Module();
+  const int32_t action = TruncateToInt32(host::GetNamedVariable(module.userActionVar));
+  const int32_t step = TruncateToInt32(host::GetNamedVariable(module.actionStepVar));
+  if (step == 0) {
+    firstPickCallsign[0] = '\0';
+    secondPickCallsign[0] = '\0';
+  }
+  switch (action) {
+    case RangeFromCentre: return RangeFromCentreStep(step);
+    case RangeBetweenTargets: return RangeBetweenTargetsStep(step);
+    case RangeBetweenPoints: return RangeBetweenPointsStep(step);
+    case HeadingWedge: return HeadingWedgeStep(step);
+    default: return;  // Idle, and codes no tool has
+  }
+}
+
+// 0: the line follows the mouse; 1: frozen; 2: done.
+void ScopeView::RangeFromCentreStep(int32_t step) {
+  ModuleState& module = Module();
+  if (step == 0) {
+    const PointF mouse = ReadMouse();
+    DrawRangeBearingLine(kCentre, mouse);
+    module.firstPoint = mouse;
+  } else if (step == 1) {
+    DrawRangeBearingLine(kCentre, module.firstPoint);
+  } else if (step == 2) {
+    ResetAction();
+  }
+}
+
+// 0/2: aim; 1/3: pick at the click (found: on, missed: back); 4: the line
+// between the two picks, which follow their targets; 5: done.
+void ScopeView::RangeBetweenTargetsStep(int32_t step) {
+  ModuleState& module = Module();
+  switch (step) {
+    case 0: module.firstPoint = ReadMouse(); return;
+    case 1: return PickInto(module.firstPoint, firstPickSlot, firstPickCallsign, 2, 0);
+    case 2: module.secondPoint = ReadMouse(); return;
+    case 3: return PickInto(module.secondPoint, secondPickSlot, secondPickCallsign, 4, 2);
+    case 4: return DrawRangeBearingLine(PositionOf(firstPickSlot), PositionOf(secondPickSlot));
+    case 5: return ResetAction();
+    default: return;
+  }
+}
+
+// 0: aim; 1: the line from the first click follows the mouse; 2: frozen;
+// 3: done.
+void ScopeView::RangeBetweenPointsStep(int32_t step) {
+  ModuleState& module = Module();
+  if (step == 0) {
+    module.firstPoint = ReadMouse();
+  } else if (step == 1) {
+    const PointF mouse = ReadMouse();
+    DrawRangeBearingLine(module.firstPoint, mouse);
+    module.secondPoint = mouse;
+  } else if (step == 2) {
+    DrawRangeBearingLine(module.firstPoint, module.secondPoint);
+  } else if (step == 3) {
+    ResetAction();
+  }
+}
+
+// 0: aim; 1: pick at the click; 2: the picked target's wedge; 3: done.
+void ScopeView::HeadingWedgeStep(int32_t step) {
+  ModuleState& module = Module();
+  switch (step) {
+    case 0: module.firstPoint = ReadMouse(); return;
+    case 1: return PickInto(module.firstPoint, firstPickSlot, firstPickCallsign, 2, 0);
+    case 2: return DrawHeadingWedge(firstPickSlot);
+    case 3: return ResetAction();
+    default: return;
+  }
+}
+
+void ScopeView::PickInto(PointF point, int32_t& slot, char (&callsign)[kCallsignCapacity], int32_t foundStep,
+                         int32_t missedStep) {
+  const int32_t found = FindTargetAt(point);
+  if (found < 0) return WriteStep(missedStep);
+  slot = found;
+  CopyCallsign(callsign, traffic->GetTarget(static_cast<uint32_t>(found)));
+  WriteStep(foundStep);
+}
+
+// Slots always come from a pick, but a stored index is checked anyway.
+PointF ScopeView::PositionOf(int32_t slot) const {
+  if (slot < 0 || static_cast<uint32_t>(slot) >= kTrafficSlots) return kCentre;
+  return targetPositions[slot];
+}
+
+void ScopeView::ResetAction() {
+  BindVariables();
+  const ModuleState& module = Module();
+  host::SetNamedVariable(module.userActionVar, 0.0);
+  host::SetNamedVariable(module.actionStepVar, 0.0);
+  secondPickSlot = 0;
+  firstPickSlot = 0;
+  firstPickCallsign[0] = '\0';
+  secondPickCallsign[0] = '\0';
+}
+
+// The gauge reports the mouse from the design area's top-left corner.
+PointF ScopeView::ReadMouse() {
+  const ModuleState& module = Module();
+  const float my = ToFloat(host::GetNamedVariable(module.mouseYVar));
+  const float mx = ToFloat(host::GetNamedVariable(module.mouseXVar));
+  return {mx - designWidth * 0.5f, my - designHeight * 0.5f};
+}
+
+// The first target, in slot order, whose symbol lies within reach.
+int32_t ScopeView::FindTargetAt(PointF point) {
+  if (!traffic) return -1;
+  const bool reducedMode = traffic->IsReducedMode() != 0;
+  for (uint32_t slot = 0; slot < traffic->GetCount() && slot < kTrafficSlots; ++slot) {
+    if (SkipsSlot(slot, reducedMode)) continue;
+    const PointF& target = targetPositions[slot];
+    if (std::fabs(point.X - target.X) < kPickReach && std::fabs(point.Y - target.Y) < kPickReach) {
+      return static_cast<int32_t>(slot);
+    }
+  }
+  return -1;
+}
+
+// The dashed line from a to b, its length at the middle, the bearing from a
+// near b and the reciprocal near a.
+void ScopeView::DrawRangeBearingLine(PointF a, PointF b) {
+  graphics->DrawLine(resources.measurePen.get(), a, b);
+  const gdi::FontRecord* font = resources.rangeFont.get();
+  const gdi::BrushRecord* brush = resources.measureBrush.get();
+  ModuleState& module = Module();
+  auto& label = module.measureLabel;
+  const size_t capacity = sizeof(label) / sizeof(label[0]);
+
+  const float dx = b.X - a.X;
+  const float dy = b.Y - a.Y;
+  const float distanceNm = std::sqrt(dx * dx + dy * dy) / unitsPerNm;
+  // Only mouse values far outside the design area reach this far; the label
+  // says so instead of overflowing.
+  if (distanceNm >= kLongestShownNm) {
+    FormatLabel(label, capacity, nullptr, ">99999NM");
+  } else {
+    FormatLabel(label, capacity, nullptr, "%.1fNM", distanceNm);
+  }
+  graphics->DrawText(label, font, {(a.X + b.X) * 0.5f, (a.Y + b.Y) * 0.5f}, brush);
+
+  host::ReadSimVariable(module.magneticVariationRecord);
+  const double variation = module.magneticVariationRecord.value;
+  // atan2 on the screen turns clockwise from +x; +90 turns that to north,
+  // +360 keeps it positive.
+  const double bearing = std::fmod(std::atan2(dy, dx) * kDegreesPerRadian - variation + 450.0f, 360.0);
+  FormatLabel(label, capacity, kDegreeSign, "%.0f", bearing);
+  graphics->DrawText(label, font, Lerp8(a, b), brush);
+  const double reciprocal = std::fmod(static_cast<double>(static_cast<float>(bearing)) + 180.0, 360.0);
+  FormatLabel(label, capacity, kDegreeSign, "%.0f", reciprocal);
+  graphics->DrawText(label, font, Lerp8(b, a), brush);
+}
+
+// A translucent wedge 5 NM long from the target along its heading.
+void ScopeView::DrawHeadingWedge(int32_t slot) {
+  const TrafficTarget* target = slot >= 0 ? traffic->GetTarget(static_cast<uint32_t>(slot)) : nullptr;
+  if (target == nullptr) return;
+  const PointF apex = targetPositions[slot];
+  const float length = kWedgeLengthNm * unitsPerNm;
+  const float halfWidth = kWedgeWidthFactor * length * 0.5f;
+  PointF corners[3] = {apex, {apex.X - halfWidth, apex.Y - length}, {apex.X + halfWidth, apex.Y - length}};
+  gdi::MatrixRecord rotation;
+  rotation.Reset();
+  rotation.RotateAt(ToFloat(target->Heading()), apex, MatrixOrderPrepend);
+  rotation.TransformPoints(corners, 3);
+  graphics->FillPolygon(resources.wedgeBrush.get(), corners, 3);
+}
 
 }  // namespace pelmora

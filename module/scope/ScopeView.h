@@ -98,6 +98,23 @@ class ScopeView {
   void KeepTransform(int32_t width, int32_t height);
   void ApplyParameters(const FrameParameters& parameters);
   int32_t ReadZoomStep() const;
+
+  // Pieces of the target drawing.
+  bool SkipsSlot(uint32_t slot, bool reducedMode);
+  gdip::PointF PlaceTarget(uint32_t slot, const TrafficTarget& target, gdi::MatrixRecord& placement);
+  bool MatchPicks(uint32_t slot, const TrafficTarget& target);
+  void DrawSymbol(gdip::PointF point, bool isAi, bool picked, int band);
+  void DrawLeader(gdip::PointF point, const TrafficTarget& target, double variationDegrees, int band,
+                  gdi::MatrixRecord& leader);
+
+  // The steps of each measuring tool.
+  void RangeFromCentreStep(int32_t step);
+  void RangeBetweenTargetsStep(int32_t step);
+  void RangeBetweenPointsStep(int32_t step);
+  void HeadingWedgeStep(int32_t step);
+  void PickInto(gdip::PointF point, int32_t& slot, char (&callsign)[kCallsignCapacity], int32_t foundStep,
+                int32_t missedStep);
+  gdip::PointF PositionOf(int32_t slot) const;
 };
 
 }  // namespace pelmora
