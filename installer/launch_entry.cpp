@@ -152,6 +152,9 @@ EntryResult InsertLaunchEntry(const std::string& sourcePath, const std::string& 
         WriteLogLine("Closing tag not found in dll.xml\n");
         return EntryResult::NoClosingTag;
     }
+    // Windows refuses to replace a file that is still open, and the source
+    // is usually dll.xml itself.
+    source.Close();
     return CommitDllXml(target);
 }
 
