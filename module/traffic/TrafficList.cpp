@@ -1,29 +1,214 @@
-// Placeholder until traffic acquisition lands: an empty list.
 #include "TrafficList.h"
 
 #include <cmath>
 #include <cstring>
 
+#include "host/PanelServices.h"
+#include "scope/Numeric.h"
+
 namespace pelmora {
 
-void TrafficTarget::SetCallsign(const char* text) {
-  std::strncpy(callsign_, text, kCallsignCapacity - 1);
-  callsign_[kCallsignCapacity - 1] = '\0';
-  int i = 0;
-  for (; callsign_[i] != '\0'; ++i) callsignWide_[i] = static_cast<unsigned char>(callsign_[i]);
-  callsignWide_[i] = 0;
+namespace {
+
+// Raw simulator positions, shared by the own aircraft and the gauge's
+// records: latitude in metres north of the equator (40,007,000 m to 360
+// degrees), longitude in 2^48 units per turn.
+constexpr double kPerLatitudeMetre = 2.4995625765491038e-8;   // 1 / 40,007,000
+constexpr double kPerLongitudeUnit = 3.552713678800501e-15;   // 2^-48
+double RawLatitudeToDegrees(double raw) { return raw * 360.0 * kPerLatitudeMetre; }
+double RawLongitudeToDegrees(double raw) { return raw * 360.0 * kPerLongitudeUnit; }
+
+constexpr double kMetresPerNm = 1852.0;
+constexpr double kFeetPerMetre = 3.2808;
+constexpr double kKnotsPerKmh = 0.5399568034557235;
+constexpr double kReducedModeGroundSpeed = 200.0;  // the host gives none then
+
+// Great circle: pi/180 rounded to single precision, and NM per radian.
+constexpr double kRadiansPerDegree = 0.01745329238474369;
+constexpr double kNmPerRadian = 3437.746810913086;
+constexpr double kTwoPi = 6.283185307179586;
+
+// ATC ids are read into a buffer of this size; names in reduced mode are
+// cut to one byte less.
+constexpr uint32_t kAtcIdBufferSize = 16;
+
+// The gauge's player table: 256 records of 7,088 bytes. Fields are read by
+// offset; bytes not listed are never touched.
+constexpr size_t kRecordSize = 7088;
+constexpr size_t kNameOffset = 0;
+constexpr size_t kActiveOffset = 128;
+constexpr size_t kLatitudeOffset = 136;
+constexpr size_t kLongitudeOffset = 144;
+constexpr size_t kAltitudeOffset = 152;
+constexpr size_t kVelocityOffset = 160;  // two floats: the horizontal components, km/h
+constexpr size_t kHeadingOffset = 180;
+
+template <typename T>
+T ReadField(const unsigned char* record, size_t offset) {
+  T value;
+  std::memcpy(&value, record + offset, sizeof value);
+  return value;
 }
 
-TrafficList::TrafficList() : rangeNm_(std::nan("")) {}
-void TrafficList::SetRange(float radiusNm) { rangeNm_ = radiusNm; }
-void TrafficList::Refresh() { count_ = aiCount_ + wexnetCount_; }
-TrafficTarget* TrafficList::GetTarget(uint32_t index) { return index < kTrafficSlots ? &targets_[index] : nullptr; }
-uint32_t TrafficList::IsReducedMode() { return trafficInfo_ != nullptr ? trafficInfo_->IsReducedMode() : 0; }
-void TrafficList::RefreshAi() {}
-void TrafficList::RefreshWexnet() {}
-void TrafficList::LocateWexnet() {}
+const char* const kTrafficInterfaceName = "ITrafficInfo";
 
-const OwnPosition& ReadOwnPosition() { return Module().ownPosition; }
-RangeBearing ComputeRangeBearing(const OwnPosition&, const TrafficTarget&) { return {0.0f, 0.0f}; }
+}  // namespace
+
+void TrafficTarget::SetCallsign(const char* text) {
+  int length = 0;
+  while (length < kCallsignCapacity - 1 && text[length] != '\0') {
+    callsign[length] = text[length];
+    ++length;
+  }
+  callsign[length] = '\0';
+  // One byte, one 16-bit unit of the same value (Latin-1 for bytes above 127).
+  for (int i = 0; i < length; ++i) callsignWide[i] = static_cast<unsigned char>(callsign[i]);
+  callsignWide[length] = 0;
+}
+
+TrafficList::TrafficList() : rangeNm(std::nan("")) {
+  host::HostInterfaceProvider* provider = host::QueryHostInterface(kTrafficInterfaceName);
+  if (provider != nullptr) {
+    trafficInfo = static_cast<host::TrafficInfo*>(provider->QueryInterface(kTrafficInterfaceName));
+  }
+  if (trafficInfo == nullptr) return;
+  varLatitude = trafficInfo->GetVariableId("PLANE LATITUDE");
+  varLongitude = trafficInfo->GetVariableId("PLANE LONGITUDE");
+  varAltitude = trafficInfo->GetVariableId("PLANE ALTITUDE");
+  varAltAboveGround = trafficInfo->GetVariableId("PLANE ALT ABOVE GROUND");
+  varGroundSpeed = trafficInfo->GetVariableId("GROUND VELOCITY");
+  varHeadingTrue = trafficInfo->GetVariableId("PLANE HEADING DEGREES TRUE");
+  varHeadingMagnetic = trafficInfo->GetVariableId("PLANE HEADING DEGREES MAGNETIC");
+  varAtcId = trafficInfo->GetVariableId("ATC ID");
+  unitDegrees = trafficInfo->GetUnitId("DEGREES");
+  unitFeet = trafficInfo->GetUnitId("FEET");
+  unitKnots = trafficInfo->GetUnitId("KNOTS");
+}
+
+void TrafficList::SetRange(float radiusNm) {
+  if (radiusNm == rangeNm) return;  // NaN on either side is a change
+  rangeNm = radiusNm;
+  RefreshAi();
+}
+
+void TrafficList::Refresh() {
+  const WexnetLookup gauge = LocateWexnet();
+  wexnetPresent = gauge.present ? 1 : 0;
+  mainDataFn = gauge.mainDataFn;
+
+  ModuleState& module = Module();
+  host::ReadSimVariable(module.hostClockRecord);
+  const double now = module.hostClockRecord.value;
+  // A clock that stands still or runs backwards leaves only range changes
+  // to refresh the AI slots; NaN never passes.
+  if (module.lastAiRefreshTime + 1.0 < now) {
+    module.lastAiRefreshTime = now;
+    RefreshAi();
+  }
+  RefreshWexnet();
+  count = wexnetCount + aiCount;
+}
+
+TrafficTarget* TrafficList::GetTarget(uint32_t index) { return index < kTrafficSlots ? &targets[index] : nullptr; }
+
+uint32_t TrafficList::IsReducedMode() { return trafficInfo != nullptr ? trafficInfo->IsReducedMode() : 0; }
+
+void TrafficList::RefreshAi() {
+  if (trafficInfo == nullptr) return;
+  const uint32_t written = trafficInfo->QueryAircraft(rangeNm * kMetresPerNm, kMaxAiTargets, objectIds);
+  // A count beyond what was asked for would push the players out of their
+  // slots; only the first 300 ids are used.
+  aiCount = written < kMaxAiTargets ? written : kMaxAiTargets;
+
+  // Values the host does not write keep what the previous aircraft left.
+  double latitude = 0.0;
+  double longitude = 0.0;
+  double altitude = 0.0;
+  double heading = 0.0;
+  double groundSpeed = 0.0;
+  char callsign[kAtcIdBufferSize];
+  for (uint32_t i = 0; i < aiCount; ++i) {
+    const uint32_t objectId = objectIds[i];
+    trafficInfo->GetAircraftValue(objectId, varLatitude, unitDegrees, &latitude, 0);
+    trafficInfo->GetAircraftValue(objectId, varLongitude, unitDegrees, &longitude, 0);
+    callsign[0] = '\0';
+    if (trafficInfo->IsReducedMode() != 0) {
+      trafficInfo->GetAircraftValue(objectId, varAltitude, unitFeet, &altitude, 0);
+      trafficInfo->GetAircraftValue(objectId, varHeadingTrue, unitDegrees, &heading, 0);
+      const char* name = trafficInfo->GetAircraftName(objectId);
+      uint32_t length = 0;
+      while (length < kAtcIdBufferSize - 1 && name[length] != '\0') {
+        callsign[length] = name[length];
+        ++length;
+      }
+      callsign[length] = '\0';
+      groundSpeed = kReducedModeGroundSpeed;
+    } else {
+      trafficInfo->GetAircraftValue(objectId, varHeadingMagnetic, unitDegrees, &heading, 0);
+      trafficInfo->GetAircraftValue(objectId, varAltAboveGround, unitFeet, &altitude, 0);
+      trafficInfo->GetAircraftValue(objectId, varGroundSpeed, unitKnots, &groundSpeed, 0);
+      trafficInfo->GetAircraftText(objectId, varAtcId, callsign, kAtcIdBufferSize, 0);
+    }
+    TrafficTarget& target = targets[i];
+    target.SetPosition(latitude, longitude);
+    target.SetAltitudeFeet(TruncateToInt32(altitude));
+    target.SetHeading(heading);
+    target.SetGroundSpeed(groundSpeed);
+    target.SetCallsign(callsign);
+    target.SetSource(TrafficSource::FsAi);
+  }
+}
+
+void TrafficList::RefreshWexnet() {
+  uint32_t n = 0;
+  if (wexnetPresent != 0 && mainDataFn != nullptr && mainDataFn(&wexnetData) == 1) {
+    for (size_t index = 0; index < kWexnetRecordCount; ++index) {
+      const unsigned char* record = static_cast<const unsigned char*>(wexnetData) + index * kRecordSize;
+      if (ReadField<int32_t>(record, kActiveOffset) == 0) continue;
+      TrafficTarget& target = targets[aiCount + n];
+      target.SetPosition(RawLatitudeToDegrees(ReadField<double>(record, kLatitudeOffset)),
+                         RawLongitudeToDegrees(ReadField<double>(record, kLongitudeOffset)));
+      const int32_t wholeMetres = TruncateToInt32(ReadField<double>(record, kAltitudeOffset));
+      target.SetAltitudeFeet(TruncateToInt32(wholeMetres * kFeetPerMetre));
+      target.SetHeading(ReadField<float>(record, kHeadingOffset));
+      const double first = ReadField<float>(record, kVelocityOffset);
+      const double second = ReadField<float>(record, kVelocityOffset + sizeof(float));
+      target.SetGroundSpeed(std::sqrt(first * first + second * second) * kKnotsPerKmh);
+      // The name field is 128 bytes; SetCallsign reads at most 49 of them,
+      // so a name without a NUL is cut, not overrun.
+      target.SetCallsign(reinterpret_cast<const char*>(record + kNameOffset));
+      target.SetSource(TrafficSource::Wexnet);
+      ++n;
+    }
+  }
+  wexnetCount = n;
+}
+
+const OwnPosition& ReadOwnPosition() {
+  ModuleState& module = Module();
+  host::ReadSimVariable(module.ownLatitudeRecord);
+  host::ReadSimVariable(module.ownLongitudeRecord);
+  module.ownPosition.latitude = RawLatitudeToDegrees(module.ownLatitudeRecord.value);
+  module.ownPosition.longitude = RawLongitudeToDegrees(module.ownLongitudeRecord.value);
+  return module.ownPosition;
+}
+
+RangeBearing ComputeRangeBearing(const OwnPosition& own, const TrafficTarget& target) {
+  const double phi1 = own.latitude * kRadiansPerDegree;
+  const double lambda1 = own.longitude * kRadiansPerDegree;
+  const double phi2 = target.Latitude() * kRadiansPerDegree;
+  const double lambda2 = target.Longitude() * kRadiansPerDegree;
+  double cosine = std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(lambda2 - lambda1);
+  // Rounding can lift the sum just past 1 for a target at the own position,
+  // where acos would give NaN instead of 0. NaN stays NaN.
+  if (cosine > 1.0) cosine = 1.0;
+  if (cosine < -1.0) cosine = -1.0;
+  const double range = std::acos(cosine) * kNmPerRadian;
+  const double bearing =
+      std::fmod(std::atan2(std::sin(lambda1 - lambda2) * std::cos(phi2),
+                           std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(lambda1 - lambda2)),
+                kTwoPi);
+  return {static_cast<float>(range), static_cast<float>(bearing)};
+}
 
 }  // namespace pelmora

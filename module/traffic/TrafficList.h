@@ -7,48 +7,55 @@
 #include "GdiplusFlat.h"
 #include "host/HostInterfaces.h"
 #include "scope/ModuleState.h"
+#include "traffic/WexnetLocator.h"
 
 namespace pelmora {
 
 enum class TrafficSource : int32_t { FsAi = 0, Wexnet = 1 };
 
-constexpr uint32_t kMaxAiTargets = 300;
+constexpr uint32_t kMaxAiTargets = 300;  // the most AI aircraft ever asked of the host
 constexpr uint32_t kWexnetRecordCount = 256;
 constexpr uint32_t kTrafficSlots = kMaxAiTargets + kWexnetRecordCount;  // 556
 constexpr int kCallsignCapacity = 50;  // 49 characters and a NUL
 
+// One slot. Readers only look at slots below the list's count.
 class TrafficTarget {
  public:
   void SetPosition(double latitudeDegrees, double longitudeDegrees) {
-    latitude_ = latitudeDegrees;
-    longitude_ = longitudeDegrees;
+    latitude = latitudeDegrees;
+    longitude = longitudeDegrees;
   }
+  // Copies at most 49 bytes of text (it need not be terminated beyond them)
+  // and widens each byte to one 16-bit unit of the same value.
   void SetCallsign(const char* text);
-  void SetAltitudeFeet(int32_t feet) { altitudeFeet_ = feet; }
-  void SetHeading(double degrees) { heading_ = degrees; }
-  void SetGroundSpeed(double knots) { groundSpeed_ = knots; }
-  void SetSource(TrafficSource source) { source_ = source; }
+  void SetAltitudeFeet(int32_t feet) { altitudeFeet = feet; }
+  void SetHeading(double degrees) { heading = degrees; }
+  void SetGroundSpeed(double knots) { groundSpeed = knots; }
+  void SetSource(TrafficSource value) { source = value; }
 
-  double Latitude() const { return latitude_; }
-  double Longitude() const { return longitude_; }
-  const char* Callsign() const { return callsign_; }
-  const gdip::Char* CallsignWide() const { return callsignWide_; }
-  int32_t AltitudeFeet() const { return altitudeFeet_; }
-  double Heading() const { return heading_; }
-  double GroundSpeed() const { return groundSpeed_; }
-  TrafficSource Source() const { return source_; }
+  double Latitude() const { return latitude; }
+  double Longitude() const { return longitude; }
+  const char* Callsign() const { return callsign; }
+  const gdip::Char* CallsignWide() const { return callsignWide; }
+  int32_t AltitudeFeet() const { return altitudeFeet; }
+  double Heading() const { return heading; }
+  double GroundSpeed() const { return groundSpeed; }
+  TrafficSource Source() const { return source; }
 
  private:
-  double latitude_ = 0.0;
-  double longitude_ = 0.0;
-  char callsign_[kCallsignCapacity] = {};
-  gdip::Char callsignWide_[kCallsignCapacity + 1] = {};
-  int32_t altitudeFeet_ = 0;
-  double heading_ = 0.0;
-  double groundSpeed_ = 0.0;
-  TrafficSource source_ = TrafficSource::FsAi;
+  double latitude = 0.0;   // degrees, north positive
+  double longitude = 0.0;  // degrees, east positive
+  char callsign[kCallsignCapacity] = {};
+  gdip::Char callsignWide[kCallsignCapacity + 1] = {};
+  int32_t altitudeFeet = 0;
+  double heading = 0.0;      // degrees, magnetic or true by source and mode
+  double groundSpeed = 0.0;  // knots
+  TrafficSource source = TrafficSource::FsAi;
 };
 
+// AI slots come first (0 to aiCount - 1), the gauge's players directly after
+// them. The host traffic interface is bound once, at construction, and kept
+// for the list's life; the host's panel services give no way to hand it back.
 class TrafficList {
  public:
   TrafficList();
@@ -57,40 +64,41 @@ class TrafficList {
 
   // Radius in NM; a change (NaN counts as one) refreshes the AI slots at once.
   void SetRange(float radiusNm);
-  // Once per frame, before drawing.
+  // Once per frame, after SetRange and before drawing.
   void Refresh();
 
   TrafficTarget* GetTarget(uint32_t index);  // null at 556 and above
-  uint32_t GetCount() const { return count_; }
+  uint32_t GetCount() const { return count; }
+  // The host's answer right now; 0 without a traffic interface.
   uint32_t IsReducedMode();
 
  private:
   void RefreshAi();
   void RefreshWexnet();
-  void LocateWexnet();
 
-  double rangeNm_;
-  host::TrafficInfo* trafficInfo_ = nullptr;
-  uint32_t varLatitude_ = 0;
-  uint32_t varLongitude_ = 0;
-  uint32_t varAltitude_ = 0;
-  uint32_t varHeadingMagnetic_ = 0;
-  uint32_t varHeadingTrue_ = 0;
-  uint32_t varAltAboveGround_ = 0;
-  uint32_t varGroundSpeed_ = 0;
-  uint32_t varAtcId_ = 0;
-  uint32_t unitDegrees_ = 0;
-  uint32_t unitFeet_ = 0;
-  uint32_t unitKnots_ = 0;
-  uint32_t objectIds_[kTrafficSlots] = {};
-  uint32_t count_ = 0;
-  uint32_t aiCount_ = 0;
-  uint32_t wexnetCount_ = 0;
-  TrafficTarget targets_[kTrafficSlots];
-  int32_t wexnetPresent_ = 0;
-  using MainDataFn = int32_t (*)(void** data);
-  MainDataFn mainDataFn_ = nullptr;
-  void* wexnetData_ = nullptr;
+  double rangeNm;
+  host::TrafficInfo* trafficInfo = nullptr;
+  uint32_t varLatitude = 0;
+  uint32_t varLongitude = 0;
+  uint32_t varAltitude = 0;
+  uint32_t varHeadingMagnetic = 0;
+  uint32_t varHeadingTrue = 0;
+  uint32_t varAltAboveGround = 0;
+  uint32_t varGroundSpeed = 0;
+  uint32_t varAtcId = 0;
+  uint32_t unitDegrees = 0;
+  uint32_t unitFeet = 0;
+  uint32_t unitKnots = 0;
+  // Room for all 556 ids, though at most 300 are asked for: a host that
+  // writes more than it was allowed still writes into this array.
+  uint32_t objectIds[kTrafficSlots] = {};
+  uint32_t count = 0;
+  uint32_t aiCount = 0;
+  uint32_t wexnetCount = 0;
+  TrafficTarget targets[kTrafficSlots];
+  int32_t wexnetPresent = 0;
+  WexnetMainDataFn mainDataFn = nullptr;
+  void* wexnetData = nullptr;
 };
 
 // Refreshes and returns the module-wide own-aircraft position.
@@ -98,8 +106,12 @@ const OwnPosition& ReadOwnPosition();
 
 struct RangeBearing {
   float rangeNm;
-  float bearingRadians;  // initial true bearing to the target, sign reversed
+  // Initial true bearing from own aircraft to target with its sign
+  // reversed, -pi to pi: a target due east gives -pi/2.
+  float bearingRadians;
 };
+// Great circle by the spherical law of cosines. A target at the own
+// position has range 0; positions that are not numbers give NaN results.
 RangeBearing ComputeRangeBearing(const OwnPosition& own, const TrafficTarget& target);
 
 }  // namespace pelmora

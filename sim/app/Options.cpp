@@ -30,7 +30,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 const char* Usage() {
   return "usage: pelmora-sim [--module FILE] [--size WxH] [--zoom STEP] [--frames N] "
-         "[--seconds-per-frame S] [--png FILE]";
+         "[--seconds-per-frame S] [--png FILE] [--scenario FILE] [--reduced]";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
@@ -38,6 +38,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     const std::string& flag = args[i];
     if (flag == "--help" || flag == "-h") {
       options.help = true;
+      continue;
+    }
+    if (flag == "--reduced") {
+      options.reduced = true;
       continue;
     }
     if (i + 1 >= args.size()) {
@@ -58,6 +62,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       ok = ParseDouble(value, options.secondsPerFrame) && options.secondsPerFrame >= 0.0;
     } else if (flag == "--png") {
       options.pngPath = value;
+    } else if (flag == "--scenario") {
+      options.scenarioPath = value;
     } else {
       error = "unknown option '" + flag + "'";
       return false;

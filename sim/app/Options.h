@@ -14,6 +14,8 @@ struct Options {
   int frames = 1;
   double secondsPerFrame = 1.0 / 18.0;
   std::string pngPath = "scope.png";
+  std::string scenarioPath;  // empty: the built-in busy terminal area
+  bool reduced = false;      // the traffic interface answers in reduced mode
   bool help = false;
 };
 

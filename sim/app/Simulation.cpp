@@ -6,6 +6,12 @@ std::string DefaultModulePath() { return PELMORA_DEFAULT_MODULE; }
 
 std::unique_ptr<Simulation> Simulation::Start(const Options& options, std::string& error) {
   std::unique_ptr<Simulation> simulation(new Simulation(options));
+  Scenario scenario = DefaultScenario();
+  if (!options.scenarioPath.empty() && !LoadScenario(options.scenarioPath, scenario, error)) return nullptr;
+  simulation->traffic_.reset(new TrafficStandIns(simulation->host_, std::move(scenario)));
+  simulation->traffic_->Interface().SetReducedMode(options.reduced);
+  // The module asks for the traffic interface when its scope is made.
+  if (!simulation->traffic_->Attach(error)) return nullptr;
   const std::string path = options.modulePath.empty() ? DefaultModulePath() : options.modulePath;
   simulation->module_ = HostedModule::Load(simulation->host_, path, error);
   if (!simulation->module_) return nullptr;
@@ -32,6 +38,7 @@ Simulation::~Simulation() {
 
 void Simulation::Frame() {
   host_.AdvanceClock(options_.secondsPerFrame);
+  traffic_->Sync();
   chain_->Draw(canvas_->Dc(), canvas_->Width(), canvas_->Height(), &parameters_);
 }
 

@@ -9,6 +9,7 @@
 #include "HostedModule.h"
 #include "Options.h"
 #include "PanelHost.h"
+#include "TrafficStandIns.h"
 
 namespace sim {
 
@@ -17,12 +18,14 @@ class Simulation {
   static std::unique_ptr<Simulation> Start(const Options& options, std::string& error);
   ~Simulation();
 
-  // Advances the host clock by one frame's time, then redraws the element.
+  // Advances the host clock by one frame's time, moves the traffic with it,
+  // then redraws the element.
   void Frame();
 
   PanelHost& Host() { return host_; }
   Canvas& Surface() { return *canvas_; }
   DrawParameters& Parameters() { return parameters_; }
+  TrafficStandIns& Traffic() { return *traffic_; }
 
  private:
   explicit Simulation(const Options& options) : options_(options) {}
@@ -30,8 +33,9 @@ class Simulation {
   DrawParameters parameters_;
   // Declaration order is teardown order reversed: the element chain goes
   // first (the module drops its graphics), then the device context, then
-  // the module itself.
+  // the module itself, then the traffic it was reading.
   PanelHost host_;
+  std::unique_ptr<TrafficStandIns> traffic_;
   std::unique_ptr<HostedModule> module_;
   std::unique_ptr<Canvas> canvas_;
   std::unique_ptr<ScopeChain> chain_;

@@ -1,0 +1,237 @@
+#include "Scenario.h"
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace sim {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr size_t kMaxPlayers = 256;  // records in the gauge's table
+constexpr size_t kMaxPlayerName = 128;
+
+// Where in the document a value sits (a JSON pointer) and what is wrong.
+struct Problem {
+  std::string path;
+  std::string what;
+};
+
+const char* TypeName(const json& value) {
+  switch (value.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::string: return "a string";
+    case json::value_t::array: return "an array";
+    case json::value_t::object: return "an object";
+    case json::value_t::discarded: return "nothing";
+    default: return "a number";
+  }
+}
+
+std::string Show(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+// One JSON object being read: every key must be known, and each value is
+// checked where it is taken.
+class ObjectReader {
+ public:
+  ObjectReader(const json& value, std::string path, std::initializer_list<const char*> keys)
+      : object_(value), path_(std::move(path)) {
+    if (!value.is_object()) throw Problem{Where(), std::string("expected an object, got ") + TypeName(value)};
+    for (const auto& item : value.items()) {
+      bool known = false;
+      for (const char* key : keys) known = known || item.key() == key;
+      if (!known) throw Problem{path_ + "/" + item.key(), "unknown key"};
+    }
+  }
+
+  bool Has(const char* key) const { return object_.contains(key); }
+  std::string PathOf(const char* key) const { return path_ + "/" + key; }
+  const json& At(const char* key) const {
+    if (!Has(key)) throw Problem{PathOf(key), "missing"};
+    return object_.at(key);
+  }
+
+  double Number(const char* key, double low, double high) const {
+    const json& value = At(key);
+    if (!value.is_number()) throw Problem{PathOf(key), std::string("expected a number, got ") + TypeName(value)};
+    const double number = value.get<double>();
+    if (!(number >= low && number <= high)) {
+      throw Problem{PathOf(key), Show(number) + " is outside " + Show(low) + " to " + Show(high)};
+    }
+    return number;
+  }
+  double Number(const char* key, double low, double high, double fallback) const {
+    return Has(key) ? Number(key, low, high) : fallback;
+  }
+
+  std::string Text(const char* key, size_t maxBytes) const {
+    if (!Has(key)) return std::string();
+    const json& value = At(key);
+    if (!value.is_string()) throw Problem{PathOf(key), std::string("expected a string, got ") + TypeName(value)};
+    std::string text = value.get<std::string>();
+    if (text.size() > maxBytes) {
+      throw Problem{PathOf(key), "is " + std::to_string(text.size()) + " bytes long, at most " +
+                                     std::to_string(maxBytes) + " fit"};
+    }
+    if (text.find('\0') != std::string::npos) throw Problem{PathOf(key), "contains a NUL character"};
+    return text;
+  }
+
+  std::string Where() const { return path_.empty() ? "/" : path_; }
+
+ private:
+  const json& object_;
+  std::string path_;
+};
+
+constexpr double kAnyAltitudeLow = -2000.0;
+constexpr double kAnyAltitudeHigh = 200000.0;
+constexpr double kAnySpeedHigh = 5000.0;
+constexpr size_t kAnyTextBytes = 1000;
+
+// Either absolute ("latitude", "longitude") or relative to the own
+// aircraft's start ("bearingDegrees" true, "rangeNm").
+GeoPoint ReadPosition(const ObjectReader& reader, const GeoPoint* origin) {
+  const bool absolute = reader.Has("latitude") || reader.Has("longitude");
+  const bool relative = origin != nullptr && (reader.Has("bearingDegrees") || reader.Has("rangeNm"));
+  if (absolute && relative) {
+    throw Problem{reader.Where(), "give latitude and longitude, or bearingDegrees and rangeNm, not both"};
+  }
+  if (relative) {
+    const double bearing = reader.Number("bearingDegrees", 0.0, 360.0);
+    const double range = reader.Number("rangeNm", 0.0, 5000.0);
+    return Destination(*origin, bearing, range);
+  }
+  return {reader.Number("latitude", -90.0, 90.0), reader.Number("longitude", -180.0, 180.0)};
+}
+
+ScenarioAircraft ReadAircraft(const json& value, const std::string& path, const GeoPoint* origin,
+                              double fieldElevationFeet) {
+  const ObjectReader reader(value, path,
+                            {"atcId", "name", "latitude", "longitude", "bearingDegrees", "rangeNm", "altitudeFeet",
+                             "groundElevationFeet", "headingTrue", "groundSpeedKnots"});
+  ScenarioAircraft aircraft;
+  aircraft.atcId = reader.Text("atcId", kAnyTextBytes);
+  aircraft.name = reader.Text("name", kAnyTextBytes);
+  aircraft.position = ReadPosition(reader, origin);
+  aircraft.altitudeFeet = reader.Number("altitudeFeet", kAnyAltitudeLow, kAnyAltitudeHigh);
+  aircraft.groundElevationFeet =
+      reader.Number("groundElevationFeet", kAnyAltitudeLow, kAnyAltitudeHigh, fieldElevationFeet);
+  aircraft.headingTrue = reader.Number("headingTrue", 0.0, 360.0, 0.0);
+  aircraft.groundSpeedKnots = reader.Number("groundSpeedKnots", 0.0, kAnySpeedHigh, 0.0);
+  return aircraft;
+}
+
+ScenarioPlayer ReadPlayer(const json& value, const std::string& path, const GeoPoint& origin) {
+  const ObjectReader reader(value, path,
+                            {"name", "latitude", "longitude", "bearingDegrees", "rangeNm", "altitudeFeet",
+                             "headingTrue", "groundSpeedKnots"});
+  ScenarioPlayer player;
+  player.name = reader.Text("name", kMaxPlayerName);
+  player.position = ReadPosition(reader, &origin);
+  player.altitudeFeet = reader.Number("altitudeFeet", kAnyAltitudeLow, kAnyAltitudeHigh);
+  player.headingTrue = reader.Number("headingTrue", 0.0, 360.0, 0.0);
+  player.groundSpeedKnots = reader.Number("groundSpeedKnots", 0.0, kAnySpeedHigh, 0.0);
+  return player;
+}
+
+const json& ReadArray(const ObjectReader& reader, const char* key) {
+  const json& value = reader.At(key);
+  if (!value.is_array()) throw Problem{reader.PathOf(key), std::string("expected an array, got ") + TypeName(value)};
+  return value;
+}
+
+Scenario ReadScenario(const json& document) {
+  const ObjectReader reader(document, "", {"magneticVariation", "fieldElevationFeet", "ownAircraft", "aiAircraft", "players"});
+  Scenario scenario;
+  scenario.magneticVariation = reader.Number("magneticVariation", -180.0, 180.0, 0.0);
+  const double field = reader.Number("fieldElevationFeet", kAnyAltitudeLow, kAnyAltitudeHigh, 0.0);
+  scenario.own = ReadAircraft(reader.At("ownAircraft"), "/ownAircraft", nullptr, field);
+  const GeoPoint origin = scenario.own.position;
+  if (reader.Has("aiAircraft")) {
+    const json& list = ReadArray(reader, "aiAircraft");
+    for (size_t i = 0; i < list.size(); ++i) {
+      scenario.ai.push_back(ReadAircraft(list[i], "/aiAircraft/" + std::to_string(i), &origin, field));
+    }
+  }
+  if (reader.Has("players")) {
+    const json& list = ReadArray(reader, "players");
+    if (list.size() > kMaxPlayers) {
+      throw Problem{"/players", std::to_string(list.size()) + " players, the gauge's table holds " +
+                                    std::to_string(kMaxPlayers)};
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      scenario.players.push_back(ReadPlayer(list[i], "/players/" + std::to_string(i), origin));
+    }
+  }
+  return scenario;
+}
+
+// nlohmann's messages begin with "[json.exception...] parse error at line
+// L, column C: "; the rest says what is wrong.
+std::string SyntaxReason(const char* message) {
+  std::string text = message;
+  const auto column = text.find("column ");
+  const auto colon = text.find(": ", column == std::string::npos ? 0 : column);
+  return colon == std::string::npos ? text : text.substr(colon + 2);
+}
+
+// Line and column (from 1) of the byte at which parsing stopped.
+std::string Place(const std::string& text, size_t byte) {
+  size_t line = 1;
+  size_t column = 1;
+  for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+bool ParseScenario(const std::string& text, Scenario& scenario, std::string& error) {
+  json document;
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& e) {
+    error = Place(text, e.byte) + ": " + SyntaxReason(e.what());
+    return false;
+  }
+  try {
+    scenario = ReadScenario(document);
+  } catch (const Problem& problem) {
+    error = problem.path + ": " + problem.what;
+    return false;
+  }
+  return true;
+}
+
+bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = "scenario " + path + ": cannot be opened";
+    return false;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!ParseScenario(text.str(), scenario, error)) {
+    error = "scenario " + path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sim
