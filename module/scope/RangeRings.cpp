@@ -1,10 +1,88 @@
-// Placeholder until range rings and sweep land.
+// The fixed geometry of the scope: range rings with their labels, twelve
+// azimuth lines and the sweep line, all in the background grey.
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
 #include "ScopeView.h"
+#include "scope/ModuleState.h"
 
 namespace pelmora {
 
-void ScopeView::DrawRangeRings() {}
-void ScopeView::DrawAzimuthLines() {}
-void ScopeView::DrawSweep() {}
+using namespace gdip;
+
+namespace {
+
+// Distance between two rings in NM, per zoom step 6 to 20 (beside zoomRange).
+// Where the range is no multiple of it (steps 9 and 14) the outermost ring
+// falls short of the range.
+const double ringSpacingNm[kMaxZoomStep - kMinZoomStep + 1] = {
+    0.5, 0.5, 0.5, 1.0, 1.0, 2.0, 5.0, 5.0, 10.0, 10.0, 20.0, 50.0, 50.0, 50.0, 100.0,
+};
+
+constexpr float kAzimuthStepDegrees = 30.0f;
+constexpr int kAzimuthLines = 12;
+// One sweep drawing turns the line this far counterclockwise.
+constexpr float kSweepStepDegrees = 4.0f;
+constexpr PointF kOrigin = {0.0f, 0.0f};
+
+// "0.5", "1", "350": whole miles without a decimal, others with one. The
+// text is formatted narrow and widened, since the platform's wide printf
+// does not produce GDI+'s 16-bit characters everywhere.
+template <size_t N>
+void FormatRingLabel(double rangeNm, Char (&label)[N]) {
+  char narrow[N];
+  const char* format = rangeNm == std::trunc(rangeNm) ? "%.0f" : "%.1f";
+  int length = std::snprintf(narrow, N, format, rangeNm);
+  if (length < 0) length = 0;
+  if (length > static_cast<int>(N) - 1) length = static_cast<int>(N) - 1;
+  for (int i = 0; i < length; ++i) label[i] = static_cast<Char>(static_cast<unsigned char>(narrow[i]));
+  label[length] = 0;
+}
+
+}  // namespace
+
+// Rings at whole multiples of the step's spacing up to its range, each
+// labelled just right of its east point, the text hanging below the centre
+// line.
+void ScopeView::DrawRangeRings() {
+  const int32_t step = ReadZoomStep();
+  if (step < kMinZoomStep || step > kMaxZoomStep) return;
+  const double rangeNm = zoomRange[step - kMinZoomStep];
+  const double spacingNm = ringSpacingNm[step - kMinZoomStep];
+  auto& label = Module().ringLabel;
+  for (double ringNm = spacingNm; ringNm <= rangeNm; ringNm += spacingNm) {
+    const float radius = static_cast<float>(static_cast<double>(unitsPerNm) * ringNm);
+    graphics->DrawEllipse(resources.backgroundPen.get(), -radius, -radius, 2.0f * radius, 2.0f * radius);
+    FormatRingLabel(ringNm, label);
+    graphics->DrawText(label, resources.rangeFont.get(), {radius, 0.0f}, resources.backgroundBrush.get());
+  }
+}
+
+// Lines from the centre every 30 degrees, north, east, south and west among
+// them. At the design width they run past every corner of the scope.
+void ScopeView::DrawAzimuthLines() {
+  gdi::MatrixRecord rotation;
+  rotation.RotateAt(kAzimuthStepDegrees, kOrigin, MatrixOrderPrepend);
+  PointF end = {designWidth, 0.0f};
+  for (int line = 0; line < kAzimuthLines; ++line) {
+    rotation.TransformPoints(&end, 1);
+    graphics->DrawLine(resources.backgroundPen.get(), kOrigin, end);
+  }
+}
+
+// One line at the module-wide sweep angle, which then turns 4 degrees
+// counterclockwise. Every scope that draws a sweep advances the same angle.
+void ScopeView::DrawSweep() {
+  float& angleDegrees = Module().sweepAngleDegrees;
+  gdi::MatrixRecord rotation;
+  rotation.RotateAt(angleDegrees, kOrigin, MatrixOrderPrepend);
+  PointF end = {designWidth, 0.0f};
+  rotation.TransformPoints(&end, 1);
+  graphics->DrawLine(resources.backgroundPen.get(), kOrigin, end);
+
+  angleDegrees -= kSweepStepDegrees;
+  if (angleDegrees < 0.0f) angleDegrees += 360.0f;
+}
 
 }  // namespace pelmora
