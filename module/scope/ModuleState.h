@@ -44,6 +44,11 @@ struct ModuleState {
   gdip::Char measureLabel[10] = {};
   gdip::Char dataBlockLabel[50] = {};
 
+  // Scopes alive. When the last one shuts GDI+ down, the generic family
+  // (which belongs to that GDI+ session) is forgotten, so a later scope
+  // fetches it afresh instead of using a stale handle.
+  int liveScopes = 0;
+
   // GDI+'s generic sans-serif family: fetched on first need, never released.
   bool fallbackFamilyFetched = false;
   gdip::GpFontFamily* fallbackFamily = nullptr;

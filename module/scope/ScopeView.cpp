@@ -3,6 +3,7 @@
 #include <new>
 
 #include "host/PanelServices.h"
+#include "scope/ModuleState.h"
 #include "scope/Numeric.h"
 
 namespace pelmora {
@@ -39,6 +40,7 @@ ScopeView::ScopeView() {
   for (PointF& point : targetPositions) point = {0.0f, 0.0f};
   const StartupInput input = {1, nullptr, 0, 0};
   GdiplusStartup(&gdiplusToken, &input, nullptr);
+  ++Module().liveScopes;
   zoomStepVar = host::GetNamedVariableId("ZoomStep0");
   traffic.reset(new (std::nothrow) TrafficList());
 }
@@ -47,6 +49,11 @@ ScopeView::~ScopeView() {
   graphics.reset();
   ReleaseResources();
   GdiplusShutdown(gdiplusToken);
+  ModuleState& module = Module();
+  if (--module.liveScopes == 0) {
+    module.fallbackFamilyFetched = false;
+    module.fallbackFamily = nullptr;
+  }
   resourcesCreated = false;
   traffic.reset();
 }

@@ -263,6 +263,19 @@ TEST(Resources, FontsFallBackToTheGenericSansSerifFamily) {
   }
 }
 
+// The generic family belongs to the GDI+ session it came from: once the last
+// scope has shut GDI+ down, a new scope must not use the old handle.
+TEST(Resources, GenericFamilyIsFetchedAgainAfterTheLastScopeWent) {
+  ScopeHarness harness(false);
+  fake::FailAlways("GdipCreateFontFamilyFromName", gdip::FontFamilyNotFound);
+  for (int scope = 0; scope < 2; ++scope) {
+    harness.chain = harness.NewChain();
+    ASSERT_TRUE(harness.Frame());
+    harness.chain.reset();
+  }
+  EXPECT_EQ(fake::CountOf("GdipGetGenericFontFamilySansSerif"), 2u);
+}
+
 TEST(Resources, WithoutAnyFamilyTheRingLabelsAreMissing) {
   ScopeHarness harness(false);
   fake::FailAlways("GdipCreateFontFamilyFromName", gdip::FontFamilyNotFound);
