@@ -1,0 +1,94 @@
+// One scope driven directly, with the simulator's traffic stand-ins behind
+// the panel host and GDI+ replaced by the recording fake: for tests that
+// need traffic on the scope and access to the scope's own state.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GdiplusFake.h"
+#include "PanelHost.h"
+#include "TrafficStandIns.h"
+#include "host/Exports.h"
+#include "scope/ModuleState.h"
+#include "scope/ScopeView.h"
+
+class TrafficScope : public ::testing::Test {
+ protected:
+  static inline void* const kDc = reinterpret_cast<void*>(0x1000);
+  static constexpr double kSecondsPerFrame = 1.0 / 18.0;
+
+  // Own aircraft on the equator at the prime meridian, no variation.
+  static sim::Scenario EmptyArea() {
+    sim::Scenario scenario;
+    scenario.own = {"OWN", "Own aircraft", {0.0, 0.0}, 2000, 0, 0, 0};
+    return scenario;
+  }
+  static sim::ScenarioAircraft Ai(const char* atcId, sim::GeoPoint at, double altitudeFeet = 5000,
+                                  double headingTrue = 0, double knots = 250) {
+    return {atcId, std::string("Name of ") + atcId, at, altitudeFeet, 0, headingTrue, knots};
+  }
+  static sim::ScenarioPlayer Player(const char* name, sim::GeoPoint at, double altitudeFeet = 5000,
+                                    double headingTrue = 0, double knots = 200) {
+    return {name, at, altitudeFeet, headingTrue, knots};
+  }
+  // A point north and east of the own aircraft, in NM.
+  static sim::GeoPoint At(double northNm, double eastNm) { return {northNm / 60.0, eastNm / 60.0}; }
+
+  void TearDown() override {
+    view.reset();
+    traffic.reset();
+    ImportTable.panels.services = nullptr;
+  }
+
+  // Builds the world; with withInterface false the scope is made before the
+  // traffic interface is offered, so it lists no AI traffic at all.
+  void Start(const sim::Scenario& scenario, double zoomStep = 13.0, bool withInterface = true) {
+    fake::Reset();
+    pelmora::ResetModuleState();
+    ImportTable.panels.services = static_cast<const pelmora::host::PanelServiceTable*>(host.ServiceTable());
+    host.SetVariable("ZoomStep0", zoomStep);
+    host.SetVariable("SourceFSAI", 1.0);
+    host.SetVariable("SourceWEXNET", 1.0);
+    traffic = std::make_unique<sim::TrafficStandIns>(host, scenario);
+    if (!withInterface) view = std::make_unique<pelmora::ScopeView>();
+    std::string error;
+    ASSERT_TRUE(traffic->Attach(error)) << error;
+    if (withInterface) view = std::make_unique<pelmora::ScopeView>();
+  }
+
+  void Frame() {
+    host.AdvanceClock(kSecondsPerFrame);
+    traffic->Sync();
+    view->DrawFrame(kDc, 626, 552, nullptr);
+  }
+
+  // A frame with only this frame's calls recorded.
+  void FreshFrame() {
+    fake::Reset();
+    Frame();
+  }
+
+  void SetTool(int action, int step) {
+    host.SetVariable("User_Action", action);
+    host.SetVariable("Action_Step", step);
+  }
+  // The mouse in the gauge's units: from the design area's top-left corner.
+  void SetMouseAtScopePoint(gdip::PointF scopePoint) {
+    host.SetVariable("Mouse_Move_X", scopePoint.X + 626.0);
+    host.SetVariable("Mouse_Move_Y", scopePoint.Y + 552.0);
+  }
+
+  static std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+  static gdip::Argb ColourOf(const void* handle) {
+    const fake::FakeObject* object = fake::Object(handle);
+    return object != nullptr ? object->color : 0;
+  }
+
+  sim::PanelHost host;
+  std::unique_ptr<sim::TrafficStandIns> traffic;
+  std::unique_ptr<pelmora::ScopeView> view;
+};
