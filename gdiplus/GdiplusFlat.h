@@ -193,4 +193,9 @@ gdip::Status GDIP_API GdipGetImageEncodersSize(uint32_t* count, uint32_t* size);
 gdip::Status GDIP_API GdipGetImageEncoders(uint32_t count, uint32_t size, gdip::ImageCodecInfo* encoders);
 gdip::Status GDIP_API GdipSaveImageToFile(gdip::GpImage* image, const gdip::Char* fileName, const gdip::Guid* encoder,
                                     const void* parameters);
+
+// Used by the picture checks of the Windows smoke tests (Linux only).
+gdip::Status GDIP_API GdipCreateBitmapFromFile(const gdip::Char* fileName, gdip::GpBitmap** bitmap);
+gdip::Status GDIP_API GdipGetImageWidth(gdip::GpImage* image, uint32_t* width);
+gdip::Status GDIP_API GdipGetImageHeight(gdip::GpImage* image, uint32_t* height);
 }

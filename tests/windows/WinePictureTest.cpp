@@ -1,0 +1,153 @@
+// Run by smoke.sh, not by ctest: holds the pictures that pelmora-sim.exe
+// drew under Wine (the module's Windows build, Wine's GDI+ on a DIB section)
+// against the zoom step's geometry and against the Linux build's pictures of
+// the same scenes. smoke.sh names the files in the environment:
+//   PELMORA_ZOOM_STEP                  the step every picture was drawn at
+//   PELMORA_WINE_PNG, PELMORA_LINUX_PNG
+//       the built-in scenario: AI traffic in every band and players
+//   PELMORA_WINE_PLAYERS_PNG, PELMORA_LINUX_PLAYERS_PNG
+//       players of the multiplayer gauge only, no AI traffic
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ScopePicture.h"
+
+namespace {
+
+using picture::Picture;
+
+// A band counts as present from this many pixels of its hue: a few outlined
+// symbols with leader lines and data blocks give hundreds.
+constexpr int kBandPresentPixels = 40;
+
+::testing::AssertionResult Load(const char* variable, Picture& picture) {
+  const char* path = std::getenv(variable);
+  if (path == nullptr || *path == '\0') return ::testing::AssertionFailure() << variable << " is not set";
+  std::string error;
+  if (!picture::LoadPng(path, picture, error)) return ::testing::AssertionFailure() << error;
+  return ::testing::AssertionSuccess();
+}
+
+int ZoomStep() {
+  const char* text = std::getenv("PELMORA_ZOOM_STEP");
+  return text != nullptr ? std::atoi(text) : 0;
+}
+
+std::string Bands(const std::array<int, 5>& counts) {
+  std::string text;
+  for (int band = 0; band < 5; ++band) {
+    text += (band ? " " : "") + std::to_string(counts[band]);
+  }
+  return text;
+}
+
+class WinePicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Load("PELMORA_WINE_PNG", wine));
+    ASSERT_TRUE(Load("PELMORA_LINUX_PNG", native));
+    ASSERT_EQ(wine.width, native.width);
+    ASSERT_EQ(wine.height, native.height);
+  }
+  Picture wine;
+  Picture native;
+};
+
+// Rings, azimuth lines, labels and traffic cover a small part of the scope;
+// the rest is the black of the frame's clear. (Wine draws without
+// anti-aliasing here and so leaves more pixels fully black: 96 % against
+// 92 % at zoom step 13.)
+TEST_F(WinePicture, BackgroundIsBlack) {
+  const double wineBlack = picture::BlackFraction(wine);
+  const double nativeBlack = picture::BlackFraction(native);
+  std::printf("black share: wine %.3f, linux %.3f\n", wineBlack, nativeBlack);
+  EXPECT_GT(wineBlack, 0.85);
+  EXPECT_GT(nativeBlack, 0.85);
+}
+
+// Each ring lies within 1.5 px of the radius its zoom step gives, on the
+// bearings between the azimuth lines; halfway between two rings there is
+// none. A few bearings may be hidden under traffic.
+TEST_F(WinePicture, RingsLieAtTheZoomStepsRadii) {
+  const std::vector<double> radii = picture::RingRadii(ZoomStep());
+  ASSERT_FALSE(radii.empty()) << "PELMORA_ZOOM_STEP must be 6 to 20";
+  double inside = 0;
+  for (const double radius : radii) {
+    const double between = (inside + radius) / 2;
+    for (const auto* scope : {&wine, &native}) {
+      SCOPED_TRACE((scope == &wine ? "wine, ring of " : "linux, ring of ") + std::to_string(radius) + " units");
+      EXPECT_GE(picture::GreyBearingsOnCircle(*scope, radius, 1.5), 10);
+      EXPECT_LE(picture::GreyBearingsOnCircle(*scope, between, 1.5), 2);
+    }
+    std::printf("ring %.1f units: wine %d/12 bearings, linux %d/12; halfway inside: wine %d, linux %d\n", radius,
+                picture::GreyBearingsOnCircle(wine, radius, 1.5), picture::GreyBearingsOnCircle(native, radius, 1.5),
+                picture::GreyBearingsOnCircle(wine, between, 1.5),
+                picture::GreyBearingsOnCircle(native, between, 1.5));
+    inside = radius;
+  }
+}
+
+// The same altitude bands show in both pictures, in similar amounts.
+TEST_F(WinePicture, TrafficColoursMatchLinux) {
+  const auto wineBands = picture::BandPixels(wine);
+  const auto nativeBands = picture::BandPixels(native);
+  std::printf("pixels per band 0-4: wine %s; linux %s\n", Bands(wineBands).c_str(), Bands(nativeBands).c_str());
+  int present = 0;
+  for (int band = 0; band < 5; ++band) {
+    SCOPED_TRACE("band " + std::to_string(band));
+    const bool inNative = nativeBands[band] >= kBandPresentPixels;
+    EXPECT_EQ(wineBands[band] >= kBandPresentPixels, inNative);
+    if (inNative) {
+      ++present;
+      EXPECT_GT(wineBands[band], nativeBands[band] / 2);
+      EXPECT_LT(wineBands[band], nativeBands[band] * 2);
+    }
+  }
+  EXPECT_EQ(present, 5) << "the built-in scenario has traffic in every band";
+}
+
+// Cells of 16 x 16 px: anti-aliasing and font shapes move ink by a pixel
+// or two within a cell and leave the cell's mean colour nearly as it was.
+// Measured at zoom step 13: a mean difference of 0.9 levels and no cell
+// over 24 levels against the Linux picture of the same scene; against the
+// Linux picture of zoom step 12, 5.7 levels and 5.6 % of the cells; against
+// the players-only scene, 3.1 levels and 3.6 %.
+TEST_F(WinePicture, RegionsMatchLinux) {
+  const auto difference = picture::CompareRegions(wine, native, 16, 24);
+  std::printf("16 px cells: mean difference %.2f levels, worst %d, share over 24 levels %.4f\n",
+              difference.meanLevels, difference.worstLevels, difference.differingShare);
+  EXPECT_LT(difference.meanLevels, 2.5);
+  EXPECT_LT(difference.differingShare, 0.01);
+}
+
+// With no AI traffic every target on the scope is a player that the module
+// read from WexnetPlayer.gau, which it can only have found among the
+// simulator's loaded modules (players-only.json: one shown player per band;
+// the first player fills slot 0, which the scope never shows).
+TEST(WinePlayersPicture, PlayersOfTheGaugeShow) {
+  Picture wine;
+  Picture native;
+  ASSERT_TRUE(Load("PELMORA_WINE_PLAYERS_PNG", wine));
+  ASSERT_TRUE(Load("PELMORA_LINUX_PLAYERS_PNG", native));
+  const auto wineBands = picture::BandPixels(wine);
+  const auto nativeBands = picture::BandPixels(native);
+  std::printf("players only, pixels per band 0-4: wine %s; linux %s\n", Bands(wineBands).c_str(),
+              Bands(nativeBands).c_str());
+  int present = 0;
+  for (int band = 0; band < 5; ++band) {
+    SCOPED_TRACE("band " + std::to_string(band));
+    EXPECT_EQ(wineBands[band] >= kBandPresentPixels, nativeBands[band] >= kBandPresentPixels);
+    if (wineBands[band] >= kBandPresentPixels) ++present;
+  }
+  EXPECT_EQ(present, 5) << "players-only.json has a shown player in every band";
+  const auto difference = picture::CompareRegions(wine, native, 16, 24);
+  std::printf("players only, 16 px cells: mean difference %.2f levels, share over 24 levels %.4f\n",
+              difference.meanLevels, difference.differingShare);
+  EXPECT_LT(difference.meanLevels, 2.5);
+  EXPECT_LT(difference.differingShare, 0.01);
+}
+
+}  // namespace
