@@ -30,7 +30,8 @@ fail() {
   exit 1
 }
 
-# Inside xvfb-run (see drive_dialog below).
+# The part that runs on the X display, started by setup_dialog below
+# through xvfb-run: drives the dialog and keeps its screenshot.
 if [ "${1:-}" = --drive-dialog ]; then
   shift
   loader=$1 folder=$2 screenshot=$3
