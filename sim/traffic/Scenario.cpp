@@ -101,6 +101,11 @@ constexpr size_t kAnyTextBytes = 1000;
 // Either absolute ("latitude", "longitude") or relative to the own
 // aircraft's start ("bearingDegrees" true, "rangeNm").
 GeoPoint ReadPosition(const ObjectReader& reader, const GeoPoint* origin) {
+  if (origin == nullptr) {
+    for (const char* key : {"bearingDegrees", "rangeNm"}) {
+      if (reader.Has(key)) throw Problem{reader.PathOf(key), "the own aircraft needs latitude and longitude"};
+    }
+  }
   const bool absolute = reader.Has("latitude") || reader.Has("longitude");
   const bool relative = origin != nullptr && (reader.Has("bearingDegrees") || reader.Has("rangeNm"));
   if (absolute && relative) {

@@ -1,0 +1,151 @@
+// Scenarios: the built-in demo, the JSON format and its errors, and how
+// pelmora-sim reports a bad file.
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Scenario.h"
+#include "SimulatorRun.h"
+#include "TrafficModel.h"
+
+namespace {
+
+// The scope's altitude bands: up to 10,000 ft, to 20,000, to 30,000, to
+// 40,000, and above.
+int Band(double feet) {
+  const int whole = static_cast<int>(feet);
+  return whole <= 10000 ? 0 : whole <= 20000 ? 1 : whole <= 30000 ? 2 : whole <= 40000 ? 3 : 4;
+}
+
+// Ordinary mode shows height above ground, reduced mode altitude: the demo
+// fills every band either way, most of it within the 20 NM of zoom step 13.
+TEST(DefaultScenario, BusyTerminalAreaInAllBands) {
+  const sim::Scenario scenario = sim::DefaultScenario();
+  EXPECT_GE(scenario.ai.size(), 35u);
+  EXPECT_LE(scenario.ai.size(), 45u);
+  int aboveGround[5] = {};
+  int aboveSea[5] = {};
+  int within20 = 0;
+  int beyond28 = 0;
+  for (const sim::ScenarioAircraft& ai : scenario.ai) {
+    ++aboveGround[Band(sim::TrafficModel::AltAboveGroundFeet(ai))];
+    ++aboveSea[Band(ai.altitudeFeet)];
+    const double range = sim::DistanceNm(scenario.own.position, ai.position);
+    within20 += range <= 20.0;
+    beyond28 += range > 28.0;
+  }
+  for (int band = 0; band < 5; ++band) {
+    EXPECT_GE(aboveGround[band], 3) << "band " << band;
+    EXPECT_GE(aboveSea[band], 3) << "band " << band;
+  }
+  EXPECT_GE(within20, 30);
+  EXPECT_GE(beyond28, 1) << "something for the wider zoom steps";
+
+  EXPECT_GE(scenario.players.size(), 7u);
+  EXPECT_LE(scenario.players.size(), 10u);
+  for (const sim::ScenarioPlayer& player : scenario.players) {
+    EXPECT_LE(sim::DistanceNm(scenario.own.position, player.position), 20.0) << player.name;
+  }
+}
+
+TEST(ParseScenario, ReadsPositionsBothWaysWithDefaults) {
+  const std::string text = R"({
+    "magneticVariation": -2.5,
+    "fieldElevationFeet": 300,
+    "ownAircraft": {"atcId": "N1", "latitude": 10, "longitude": 20, "altitudeFeet": 1500},
+    "aiAircraft": [
+      {"atcId": "ABS", "name": "Absolute", "latitude": 11, "longitude": 20, "altitudeFeet": 9000,
+       "groundElevationFeet": 1000, "headingTrue": 270, "groundSpeedKnots": 210},
+      {"atcId": "REL", "bearingDegrees": 0, "rangeNm": 60, "altitudeFeet": 5000}
+    ],
+    "players": [{"name": "Kestrel21", "bearingDegrees": 90, "rangeNm": 6, "altitudeFeet": 2500}]
+  })";
+  sim::Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(sim::ParseScenario(text, scenario, error)) << error;
+  EXPECT_DOUBLE_EQ(scenario.magneticVariation, -2.5);
+  EXPECT_DOUBLE_EQ(scenario.own.groundElevationFeet, 300);
+  ASSERT_EQ(scenario.ai.size(), 2u);
+  EXPECT_EQ(scenario.ai[0].name, "Absolute");
+  EXPECT_DOUBLE_EQ(scenario.ai[0].groundElevationFeet, 1000);
+  EXPECT_DOUBLE_EQ(scenario.ai[0].headingTrue, 270);
+  EXPECT_NEAR(scenario.ai[1].position.latitude, 11.0, 1e-9);  // 60 NM north of the own aircraft
+  EXPECT_NEAR(scenario.ai[1].position.longitude, 20.0, 1e-9);
+  EXPECT_DOUBLE_EQ(scenario.ai[1].groundElevationFeet, 300);
+  EXPECT_DOUBLE_EQ(scenario.ai[1].groundSpeedKnots, 0);
+  ASSERT_EQ(scenario.players.size(), 1u);
+  EXPECT_NEAR(sim::DistanceNm(scenario.own.position, scenario.players[0].position), 6.0, 1e-9);
+}
+
+// Every error says where (line and column, or the JSON path) and what.
+TEST(ParseScenario, ErrorsSayWhereAndWhat) {
+  const std::string own = R"("ownAircraft": {"latitude": 10, "longitude": 20, "altitudeFeet": 1500})";
+  const std::string players257 = [] {
+    std::string list;
+    for (int i = 0; i < 257; ++i) list += std::string(i ? "," : "") + R"({"latitude":1,"longitude":1,"altitudeFeet":1})";
+    return list;
+  }();
+  struct Row {
+    std::string text;
+    std::string error;
+  };
+  const Row rows[] = {
+      {"{\n  " + own + ",\n  \"aiAircraft\": [,]\n}", "line 3, column 18: syntax error"},
+      {"", "line 1, column 1: syntax error"},
+      {"[]", "/: expected an object, got an array"},
+      {"{}", "/ownAircraft: missing"},
+      {"{" + own + R"(, "aiAircraft": {}})", "/aiAircraft: expected an array, got an object"},
+      {"{" + own + R"(, "aiAircraft": [{"latitude": 1, "longitude": 2, "altitudeFeet": "high"}]})",
+       "/aiAircraft/0/altitudeFeet: expected a number, got a string"},
+      {"{" + own + R"(, "aiAircraft": [{"latitude": 1, "longitude": 2, "altitudeFeet": 1}, {"latitude": 91, "longitude": 2, "altitudeFeet": 1}]})",
+       "/aiAircraft/1/latitude: 91 is outside -90 to 90"},
+      {"{" + own + R"(, "aiAircraft": [{"latitude": 1, "longitude": 2}]})", "/aiAircraft/0/altitudeFeet: missing"},
+      {"{" + own + R"(, "aiAircraft": [{"latitude": 1, "rangeNm": 2, "altitudeFeet": 1}]})",
+       "/aiAircraft/0: give latitude and longitude, or bearingDegrees and rangeNm, not both"},
+      {"{" + own + R"(, "players": [{"latitude": 1, "longitude": 2, "altitudeFeet": 1, "speed": 3}]})",
+       "/players/0/speed: unknown key"},
+      {"{" + own + R"(, "players": [{"name": ")" + std::string(129, 'n') + R"(", "latitude": 1, "longitude": 2, "altitudeFeet": 1}]})",
+       "/players/0/name: is 129 bytes long, at most 128 fit"},
+      {"{" + own + R"(, "players": [)" + players257 + "]}", "/players: 257 players, the gauge's table holds 256"},
+      {"{" + own + R"(, "magneticVariation": true})", "/magneticVariation: expected a number, got a boolean"},
+      {R"({"ownAircraft": {"bearingDegrees": 1, "rangeNm": 1, "altitudeFeet": 1}})", "/ownAircraft/bearingDegrees: the own aircraft needs latitude and longitude"},
+  };
+  for (const Row& row : rows) {
+    sim::Scenario scenario;
+    std::string error;
+    EXPECT_FALSE(sim::ParseScenario(row.text, scenario, error)) << row.text;
+    EXPECT_EQ(error.substr(0, row.error.size()), row.error) << row.text;
+  }
+}
+
+std::string WriteFile(const std::string& name, const std::string& text) {
+  const std::string path = std::string(PELMORA_TEST_OUTPUT) + "/" + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+TEST(SimulatorProgram, ScenarioFiles) {
+  const std::string bad = WriteFile("bad-scenario.json", R"({"ownAircraft": {"latitude": 95, "longitude": 0, "altitudeFeet": 0}})");
+  const std::string good = WriteFile("good-scenario.json",
+                                     R"({"ownAircraft": {"latitude": 10, "longitude": 0, "altitudeFeet": 900},
+                                         "aiAircraft": [{"atcId": "ABC", "rangeNm": 5, "bearingDegrees": 0, "altitudeFeet": 5000}]})");
+  const std::string png = std::string(PELMORA_TEST_OUTPUT) + "/scenario.png";
+  struct Row {
+    std::string arguments;
+    int status;
+    std::string message;
+  };
+  const Row rows[] = {
+      {"--scenario " + bad, 2, "pelmora-sim: scenario " + bad + ": /ownAircraft/latitude: 95 is outside -90 to 90"},
+      {"--scenario /nonexistent/s.json", 2, "pelmora-sim: scenario /nonexistent/s.json: cannot be opened"},
+      {"--scenario " + good + " --reduced --frames 20 --png " + png, 0, "pelmora-sim: wrote " + png},
+  };
+  for (const Row& row : rows) {
+    std::string output;
+    EXPECT_EQ(RunSimulator(row.arguments, output), row.status) << row.arguments << "\n" << output;
+    EXPECT_NE(output.find(row.message), std::string::npos) << output;
+  }
+}
+
+}  // namespace
