@@ -6,6 +6,7 @@
 
 #include "Canvas.h"
 #include "Simulation.h"
+#include "SimulatorRun.h"
 
 namespace {
 
@@ -42,18 +43,6 @@ TEST(ScopeEndToEnd, SurvivesAThousandFramesAndAFullRelease) {
   const sim::GdiplusStartups after = sim::CountedGdiplusStartups();
   EXPECT_EQ(after.startups - before.startups, 1) << "one scope, one start-up";
   EXPECT_EQ(after.shutdowns - before.shutdowns, 1) << "and its shut-down at teardown";
-}
-
-// Runs pelmora-sim with arguments; returns its exit status and output.
-int RunSimulator(const std::string& arguments, std::string& output) {
-  const std::string command = std::string(PELMORA_SIM_BINARY) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return -1;
-  char buffer[512];
-  output.clear();
-  while (std::fgets(buffer, sizeof(buffer), pipe) != nullptr) output += buffer;
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(SimulatorProgram, WritesThePngItNames) {
