@@ -136,6 +136,7 @@ void TrafficList::RefreshAi() {
       trafficInfo->GetAircraftValue(objectId, varAltitude, unitFeet, &altitude, 0);
       trafficInfo->GetAircraftValue(objectId, varHeadingTrue, unitDegrees, &heading, 0);
       const char* name = trafficInfo->GetAircraftName(objectId);
+      if (name == nullptr) name = "";  // no name text: an empty call sign
       uint32_t length = 0;
       while (length < kAtcIdBufferSize - 1 && name[length] != '\0') {
         callsign[length] = name[length];
@@ -148,6 +149,8 @@ void TrafficList::RefreshAi() {
       trafficInfo->GetAircraftValue(objectId, varAltAboveGround, unitFeet, &altitude, 0);
       trafficInfo->GetAircraftValue(objectId, varGroundSpeed, unitKnots, &groundSpeed, 0);
       trafficInfo->GetAircraftText(objectId, varAtcId, callsign, kAtcIdBufferSize, 0);
+      // A host that fills all 16 bytes leaves no NUL: cut at 15.
+      callsign[kAtcIdBufferSize - 1] = '\0';
     }
     TrafficTarget& target = targets[i];
     target.SetPosition(latitude, longitude);
@@ -161,7 +164,10 @@ void TrafficList::RefreshAi() {
 
 void TrafficList::RefreshWexnet() {
   uint32_t n = 0;
-  if (wexnetPresent != 0 && mainDataFn != nullptr && mainDataFn(&wexnetData) == 1) {
+  // A gauge that reports success without giving its table shows nothing,
+  // rather than a table from an earlier frame that may be gone.
+  wexnetData = nullptr;
+  if (wexnetPresent != 0 && mainDataFn != nullptr && mainDataFn(&wexnetData) == 1 && wexnetData != nullptr) {
     for (size_t index = 0; index < kWexnetRecordCount; ++index) {
       const unsigned char* record = static_cast<const unsigned char*>(wexnetData) + index * kRecordSize;
       if (ReadField<int32_t>(record, kActiveOffset) == 0) continue;

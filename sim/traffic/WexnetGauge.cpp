@@ -45,6 +45,12 @@ void WexnetGauge::Publish(const std::vector<ScenarioPlayer>& players) {
   }
 }
 
+void WexnetGauge::SetWritesAddress(bool writes) {
+  if (!library_) return;
+  using SetFn = void (*)(int32_t);
+  if (auto set = reinterpret_cast<SetFn>(library_->Find("wexnet_set_writes_address"))) set(writes ? 1 : 0);
+}
+
 void WexnetGauge::SetResult(int32_t result) {
   result_ = result;
   if (setResult_ != nullptr) setResult_(result);

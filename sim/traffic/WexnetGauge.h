@@ -33,6 +33,9 @@ class WexnetGauge {
   // What get_main_data_pointer returns (1 on success, the start value); kept
   // across unload and load.
   void SetResult(int32_t result);
+  // Whether a successful get_main_data_pointer writes the table's address
+  // (a misbehaving gauge reports success without it); while loaded.
+  void SetWritesAddress(bool writes);
   // Calls of get_main_data_pointer since the gauge was loaded; 0 unloaded.
   int32_t MainDataCalls() const;
   // The table itself, null unloaded; for tests that write odd records.

@@ -14,22 +14,26 @@ namespace {
 
 sim::WexnetRecord records[sim::kWexnetRecordCount];
 int32_t result = 1;
+int32_t writesAddress = 1;
 int32_t mainDataCalls = 0;
 
 }  // namespace
 
 extern "C" {
 
-// Writes the table's address only when it reports success.
+// Writes the table's address only when it reports success (and, for tests
+// of a misbehaving gauge, only when told to).
 WEXNET_EXPORT int32_t get_main_data_pointer(void** data) {
   ++mainDataCalls;
-  if (result == 1) *data = records;
+  if (result == 1 && writesAddress != 0) *data = records;
   return result;
 }
 
 WEXNET_EXPORT sim::WexnetRecord* wexnet_records(void) { return records; }
 
 WEXNET_EXPORT void wexnet_set_result(int32_t value) { result = value; }
+
+WEXNET_EXPORT void wexnet_set_writes_address(int32_t value) { writesAddress = value; }
 
 WEXNET_EXPORT int32_t wexnet_main_data_calls(void) { return mainDataCalls; }
 

@@ -362,6 +362,10 @@ TEST_F(TrafficListTest, MultiplayerGaugePresence) {
   Frame(28.0f, 0.0);
   EXPECT_EQ(list->GetCount(), 0u) << "only 1 means success";
   gauge.SetResult(1);
+  gauge.SetWritesAddress(false);
+  Frame(28.0f, 0.0);
+  EXPECT_EQ(list->GetCount(), 0u) << "success without a table: nothing, not last frame's table";
+  gauge.SetWritesAddress(true);
 
   gauge.Unload();
   Frame(28.0f, 0.0);
@@ -420,11 +424,19 @@ class ScriptedTraffic final : public pelmora::host::TrafficInfo {
     *out = value;
   }
   void GetAircraftText(uint32_t objectId, uint32_t, char* buffer, uint32_t size, uint32_t) override {
+    if (fillTextWithoutNul) {
+      std::memset(buffer, 'X', size);
+      return;
+    }
     std::snprintf(buffer, size, "ID%u", objectId);
   }
   void Slot14() override {}
-  uint32_t IsReducedMode() override { return 0; }
-  const char* GetAircraftName(uint32_t) override { return "name"; }
+  uint32_t IsReducedMode() override { return reduced ? 1 : 0; }
+  const char* GetAircraftName(uint32_t) override { return name; }
+
+  bool fillTextWithoutNul = false;
+  bool reduced = false;
+  const char* name = "name";
 
   uint32_t idsWritten = 0;
   uint32_t countReturned = 0;
@@ -496,6 +508,23 @@ TEST_F(TrafficListTest, HostValuesThatAreNotNumbers) {
     EXPECT_TRUE(std::isnan(rb.bearingRadians));
   }
   EXPECT_STREQ(Slot(2).Callsign(), "ID102");
+}
+
+// Text the host hands over is cut to the 16-byte buffer, and a missing name
+// is an empty call sign.
+TEST_F(TrafficListTest, HostTextWithoutTerminatorOrName) {
+  ScriptedProvider provider;
+  provider.traffic.idsWritten = provider.traffic.countReturned = 2;
+  provider.traffic.fillTextWithoutNul = true;
+  host.OfferInterface("ITrafficInfo", &provider);
+  list = std::make_unique<TrafficList>();
+  Frame(28.0f, 0.0);
+  EXPECT_STREQ(Slot(1).Callsign(), "XXXXXXXXXXXXXXX");
+
+  provider.traffic.reduced = true;
+  provider.traffic.name = nullptr;
+  Frame(14.0f, 0.0);
+  EXPECT_STREQ(Slot(1).Callsign(), "");
 }
 
 // The own aircraft's raw position: metres north of the equator and 2^48
