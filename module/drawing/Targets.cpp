@@ -170,12 +170,12 @@ void ScopeView::DrawDataBlock(int32_t slot) {
   const size_t capacity = sizeof(label) / sizeof(label[0]);
 
   graphics->DrawText(target.CallsignWide(), font, origin, brush, format);
-  FormatLabel(label, capacity, nullptr, "%dFT", target.AltitudeFeet());
+  FormatWholeNumber(label, capacity, target.AltitudeFeet(), "FT", nullptr);
   graphics->DrawText(label, font, {origin.X, origin.Y + h}, brush, format);
-  FormatLabel(label, capacity, kDegreeSign, "%.0f", target.Heading());
+  FormatWholeNumber(label, capacity, target.Heading(), nullptr, kDegreeSign);
   graphics->DrawText(label, font, {origin.X, origin.Y + 2.0f * h}, brush, format);
   if (traffic->IsReducedMode() != 0) return;
-  FormatLabel(label, capacity, nullptr, "%.0fKTS", target.GroundSpeed());
+  FormatWholeNumber(label, capacity, target.GroundSpeed(), "KTS", nullptr);
   graphics->DrawText(label, font, {origin.X, origin.Y + 3.0f * h}, brush, format);
 }
 

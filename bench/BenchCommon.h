@@ -1,0 +1,80 @@
+// What both benchmark programs share: the configurations measured, where
+// recordings live, and the command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "BenchScene.h"
+
+namespace bench {
+
+// 626 x 552 and twice that, each with no traffic, 50 targets and all 556
+// slots filled.
+std::vector<Configuration> Configurations();
+
+// The recorded steady frame of a configuration, in the recordings folder.
+std::string RecordingPath(const std::string& folder, const Configuration& configuration);
+
+// Takes "--recordings=FOLDER" out of the arguments and hands the rest to
+// Google Benchmark. False, after saying how to call the program, when the
+// folder is missing or an argument is unknown.
+bool ReadArguments(int& argc, char** argv, std::string& recordingsFolder);
+
+// CPU time of the calling thread in seconds: other programs on a busy
+// machine do not stretch it.
+double ThreadSeconds();
+
+// Times two pieces of work that run in turn, each iteration the other one
+// first, so that neither always finds the caches as the other left them
+// and load on the machine falls on both alike.
+class PairedTimer {
+ public:
+  template <typename First, typename Second>
+  void Time(First first, Second second) {
+    const double t0 = ThreadSeconds();
+    if (firstLeads_) {
+      first();
+    } else {
+      second();
+    }
+    const double t1 = ThreadSeconds();
+    if (firstLeads_) {
+      second();
+    } else {
+      first();
+    }
+    const double t2 = ThreadSeconds();
+    lastFirst_ = firstLeads_ ? t1 - t0 : t2 - t1;
+    firstSeconds_ += lastFirst_;
+    secondSeconds_ += firstLeads_ ? t2 - t1 : t1 - t0;
+    firstLeads_ = !firstLeads_;
+  }
+  double LastFirst() const { return lastFirst_; }
+  double FirstSeconds() const { return firstSeconds_; }
+  double SecondSeconds() const { return secondSeconds_; }
+
+ private:
+  bool firstLeads_ = true;
+  double lastFirst_ = 0.0;
+  double firstSeconds_ = 0.0;
+  double secondSeconds_ = 0.0;
+};
+
+// The benchmark's iterations: the host clock goes on by a frame, then the
+// scope is redrawn and the recorded frame played back, in turn. The redraw's
+// time is the iteration's (manual time); the timer keeps both sums.
+template <typename Playback>
+PairedTimer RedrawInTurnWith(benchmark::State& state, HostedScope& scope, Playback& playback) {
+  PairedTimer timer;
+  for (auto _ : state) {
+    scope.AdvanceClock();
+    timer.Time([&] { scope.Draw(); }, [&] { playback.Run(); });
+    state.SetIterationTime(timer.LastFirst());
+  }
+  return timer;
+}
+
+}  // namespace bench

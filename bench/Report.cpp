@@ -1,0 +1,228 @@
+// Reads what the two benchmark programs wrote (Google Benchmark's JSON) and
+// prints one table, the machine it ran on and a verdict per goal. Exits 1
+// when a goal is missed or a benchmark failed.
+//
+//   pelmora_bench_report MODULE_JSON FRAME_JSON
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+// Goals.
+constexpr double kMaxRatio = 1.02;        // module frame / played-back frame, at 556 targets
+constexpr double kMaxModuleMicros = 500;  // the module's own work per frame, at 556 targets
+constexpr int kFullTraffic = 556;
+
+// One configuration: "626x552" with a number of targets.
+struct Key {
+  std::string size;
+  int targets;
+  bool operator<(const Key& o) const {
+    const int area = Area(), otherArea = o.Area();
+    return area != otherArea ? area < otherArea : targets < o.targets;
+  }
+  int Area() const {
+    int w = 0, h = 0;
+    std::sscanf(size.c_str(), "%dx%d", &w, &h);
+    return w * h;
+  }
+};
+
+// The medians of one benchmark's repetitions, or the error it stopped with.
+struct Figures {
+  double time = NAN;  // in the benchmark's unit: the drawing thread's CPU time
+  std::map<std::string, double> counters;
+  std::string error;
+  double Counter(const std::string& name) const {
+    auto found = counters.find(name);
+    return found != counters.end() ? found->second : NAN;
+  }
+};
+
+struct Results {
+  std::map<std::string, std::map<Key, Figures>> byKind;  // "ModuleWork", "Frame"
+  std::vector<std::string> contexts;                   // a line per program: load when it started
+  std::string cpu;
+  int cores = 0;
+};
+
+bool Read(const std::string& path, Results& results) {
+  std::ifstream file(path);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Google Benchmark writes NaN (not JSON) for the spread of a counter
+  // that is 0 throughout.
+  for (const char* notJson : {"-NaN", "NaN", "-Infinity", "Infinity"}) {
+    const std::string pattern = std::string(": ") + notJson;
+    for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at)) {
+      text.replace(at, pattern.size(), ": null");
+    }
+  }
+  json document = json::parse(text, nullptr, false);
+  if (document.is_discarded() || !document.contains("benchmarks")) {
+    std::fprintf(stderr, "%s: not a benchmark report\n", path.c_str());
+    return false;
+  }
+  const json& context = document["context"];
+  if (context.contains("num_cpus")) results.cores = context["num_cpus"].get<int>();
+  if (context.contains("load_avg") && context["load_avg"].is_array() && !context["load_avg"].empty()) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s started at load %.2f", context.value("executable", path).c_str(),
+                  context["load_avg"][0].get<double>());
+    results.contexts.push_back(line);
+  }
+  for (const json& run : document["benchmarks"]) {
+    // "ModuleWork/626x552/556/min_time:0.500/repeats:3"
+    const std::string name = run.value("run_name", run.value("name", std::string()));
+    const size_t first = name.find('/');
+    const size_t second = name.find('/', first + 1);
+    if (first == std::string::npos || second == std::string::npos) continue;
+    const std::string kind = name.substr(0, first);
+    const Key key = {name.substr(first + 1, second - first - 1), std::atoi(name.c_str() + second + 1)};
+    Figures& figures = results.byKind[kind][key];
+    if (run.value("error_occurred", false)) {
+      figures.error = run.value("error_message", std::string("failed"));
+      continue;
+    }
+    // Repeated runs report aggregates; a single run reports itself.
+    const std::string aggregate = run.value("aggregate_name", std::string());
+    if (!aggregate.empty() && aggregate != "median") continue;
+    figures.time = run.value("real_time", NAN);  // timed by the benchmark itself
+    for (auto item = run.begin(); item != run.end(); ++item) {
+      if (item.value().is_number()) figures.counters[item.key()] = item.value().get<double>();
+    }
+  }
+  return true;
+}
+
+std::string CpuModel() {
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(cpuinfo, line)) {
+    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+  }
+  return "unknown CPU";
+}
+
+std::string Number(double value, const char* format) {
+  if (std::isnan(value)) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+struct Verdict {
+  explicit Verdict(std::string goalText) : goal(std::move(goalText)) {}
+  std::string goal;
+  bool pass = true;
+  std::string detail;
+  void Require(bool ok, const std::string& what) {
+    if (ok) return;
+    pass = false;
+    detail += (detail.empty() ? "" : "; ") + what;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s MODULE_JSON FRAME_JSON\n", argv[0]);
+    return 2;
+  }
+  Results results;
+  if (!Read(argv[1], results) || !Read(argv[2], results)) return 1;
+  std::map<Key, Figures>& frames = results.byKind["Frame"];
+  std::map<Key, Figures>& work = results.byKind["ModuleWork"];
+
+  std::vector<Key> keys;
+  for (const auto& entry : work) keys.push_back(entry.first);
+  for (const auto& entry : frames) {
+    if (!work.count(entry.first)) keys.push_back(entry.first);
+  }
+
+  std::printf("Pelmora benchmarks: %s, %d cores. Times are medians of 3 runs, CPU time of the drawing thread.\n",
+              CpuModel().c_str(), results.cores);
+  for (const std::string& context : results.contexts) std::printf("  %s\n", context.c_str());
+  std::printf("\n");
+  const char* header[] = {"size",         "targets",     "frame ms",    "floor ms",   "ratio",
+                          "module us",    "fake us",     "own us",      "ns/target",  "module allocs",
+                          "fake allocs",  "gdip allocs", "matrices",    "AI lists",   "calls/aircraft"};
+  const int widths[] = {9, 7, 8, 8, 6, 9, 7, 6, 9, 13, 11, 11, 8, 12, 14};
+  std::string rule;
+  for (size_t i = 0; i < sizeof header / sizeof header[0]; ++i) {
+    std::printf("| %*s ", widths[i], header[i]);
+    rule += "|" + std::string(static_cast<size_t>(widths[i]) + 2, '-');
+  }
+  std::printf("|\n%s|\n", rule.c_str());
+
+  Verdict ranGoal{"every benchmark ran, and the played-back frame matched the module's picture"};
+  Verdict ratioGoal{"frame through the module / played-back calls <= 1.02 at 556 targets"};
+  Verdict workGoal{"module's own work per frame (GDI+ doing nothing) <= 500 us at 556 targets"};
+  Verdict allocationGoal{"no heap allocation by the module in the steady state (GDI+ matrices apart)"};
+  Verdict queryGoal{"AI traffic queries exactly as the rule allows (per range change and per host second)"};
+  for (const Key& key : keys) {
+    const Figures& frame = frames[key];
+    const Figures& module = work[key];
+    const double own = module.Counter("own_us");
+    const double emptyOwn = work[Key{key.size, 0}].Counter("own_us");
+    const double perTarget = key.targets > 0 ? (own - emptyOwn) * 1000.0 / key.targets : NAN;
+    const std::string lists = Number(module.Counter("list_queries"), "%.0f") + "/" +
+                              Number(module.Counter("list_queries_rule"), "%.0f") + " in " +
+                              Number(module.Counter("host_seconds"), "%.0f") + "s";
+    const std::string cells[] = {key.size,
+                                 std::to_string(key.targets),
+                                 Number(frame.time, "%.2f"),
+                                 Number(frame.Counter("replay_ms"), "%.2f"),
+                                 Number(frame.Counter("ratio"), "%.3f"),
+                                 Number(module.time, "%.1f"),
+                                 Number(module.Counter("fake_us"), "%.1f"),
+                                 Number(own, "%.1f"),
+                                 Number(perTarget, "%.0f"),
+                                 Number(module.Counter("module_allocs"), "%.2f"),
+                                 Number(module.Counter("gdiplus_allocs"), "%.2f"),
+                                 Number(frame.Counter("frame_allocs"), "%.0f"),
+                                 Number(module.Counter("matrices"), "%.0f"),
+                                 lists,
+                                 Number(module.Counter("calls_per_aircraft"), "%.2f") + " (7)"};
+    for (size_t i = 0; i < sizeof cells / sizeof cells[0]; ++i) std::printf("| %*s ", widths[i], cells[i].c_str());
+    std::printf("|\n");
+
+    const std::string where = key.size + "/" + std::to_string(key.targets);
+    for (const Figures* figures : {&frame, &module}) {
+      ranGoal.Require(figures->error.empty(), where + ": " + figures->error);
+    }
+    if (key.targets == kFullTraffic) {
+      ratioGoal.Require(frame.Counter("ratio") <= kMaxRatio, where + " ratio " + Number(frame.Counter("ratio"), "%.3f"));
+      workGoal.Require(own <= kMaxModuleMicros, where + " " + Number(own, "%.0f") + " us");
+    }
+    allocationGoal.Require(module.Counter("module_allocs") == 0.0,
+                           where + " " + Number(module.Counter("module_allocs"), "%.2f") + " per frame");
+    queryGoal.Require(module.Counter("queries_exact") == 1.0, where + " " + lists);
+  }
+  std::printf(
+      "\nframe: real module + libgdiplus; floor: the same frame's recorded calls played back on libgdiplus;\n"
+      "ratio: frame/floor (paired, turn about); module: the module's frame on the recording fake (recording off);\n"
+      "fake: the recorded calls played back on that fake, in turn with it; own = module - fake; ns/target: own\n"
+      "above own at 0 targets, per target;\n"
+      "module/fake allocs: heap blocks per frame by the module / by the fake's matrices; gdip allocs: everything\n"
+      "in a real frame (libgdiplus, cairo, fonts); AI lists: list queries / what the rule allows, over 10 host\n"
+      "seconds at 18 frames/s with one change of range and back; calls/aircraft: interface calls per listed\n"
+      "aircraft per list query (rule: 7 in ordinary mode).\n\n");
+  bool allPass = true;
+  for (const Verdict* verdict : {&ranGoal, &ratioGoal, &workGoal, &allocationGoal, &queryGoal}) {
+    std::printf("%s  %s%s%s\n", verdict->pass ? "PASS" : "FAIL", verdict->goal.c_str(),
+                verdict->detail.empty() ? "" : ": ", verdict->detail.c_str());
+    allPass = allPass && verdict->pass;
+  }
+  return allPass ? 0 : 1;
+}
