@@ -96,9 +96,11 @@ public:
     }
 
 private:
+    // Once written, the entry lists the module: a second closing-tag line
+    // (in a damaged file) gets no second entry.
     void FinishLine()
     {
-        if (!summary_.alreadyListed && StartsWithClosingTag(line_)) {
+        if (!summary_.alreadyListed && !summary_.entryWritten && StartsWithClosingTag(line_)) {
             target_.WriteText(entry_);
             summary_.entryWritten = true;
         }

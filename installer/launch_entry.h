@@ -15,9 +15,10 @@ enum class EntryResult {
 
 // The copy step: copies `sourcePath` into `dllXmlPath` line by line, with
 // each line end as CR LF and every other byte unchanged, and writes the entry
-// before the line that begins with "</SimBase.Document>" (in any letter case,
-// after any spaces or tabs) unless the module name already appears in the file
-// before that point. Logs each piece that contains the module name.
+// once, before the first line that begins with "</SimBase.Document>" (in any
+// letter case, after any spaces or tabs), unless the module name already
+// appears in the file up to the end of that line. Logs each piece that
+// contains the module name.
 EntryResult InsertLaunchEntry(const std::string& sourcePath, const std::string& dllXmlPath,
                               const std::string& moduleName, const std::string& modulePath);
 

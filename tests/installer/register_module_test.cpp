@@ -111,6 +111,7 @@ std::vector<DllXmlCase> DllXmlCases()
         {"closing tag indented by two spaces", head, "  " + tagLine, true, 0, true},
         {"closing tag indented by a tab", head, "\t" + kTag + "\n", true, 0, true},
         {"closing tag after an indent longer than a piece", head, std::string(120, ' ') + tagLine, true, 0, true},
+        {"a second closing tag gets no second entry", head, tagLine + tagLine, true, 0, false},
         {"250-byte line with bytes above 127", Head(kWindows1252, "  ", "\r\n", longComment), tagLine, true, 0,
          true},
         {"closing-tag text starting a continuation piece", head + "<!--" + std::string(94, 'x') + kTag + " -->\r\n",
