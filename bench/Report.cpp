@@ -217,7 +217,14 @@ int main(int argc, char** argv) {
       "module/fake allocs: heap blocks per frame by the module / by the fake's matrices; gdip allocs: everything\n"
       "in a real frame (libgdiplus, cairo, fonts); AI lists: list queries / what the rule allows, over 10 host\n"
       "seconds at 18 frames/s with one change of range and back; calls/aircraft: interface calls per listed\n"
-      "aircraft per list query (rule: 7 in ordinary mode).\n\n");
+      "aircraft per list query (rule: 7 in ordinary mode).\n");
+  std::string asks;
+  for (const Key& key : keys) {
+    if (key.size != keys.front().size) continue;
+    asks += (asks.empty() ? "" : ", ") + Number(work[key].Counter("mode_asks_per_frame"), "%.0f") + " at " +
+            std::to_string(key.targets) + " targets";
+  }
+  std::printf("Besides, the drawing asks the interface's reduced-mode flag every frame: %s.\n\n", asks.c_str());
   bool allPass = true;
   for (const Verdict* verdict : {&ranGoal, &ratioGoal, &workGoal, &allocationGoal, &queryGoal}) {
     std::printf("%s  %s%s%s\n", verdict->pass ? "PASS" : "FAIL", verdict->goal.c_str(),
