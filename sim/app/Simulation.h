@@ -2,6 +2,7 @@
 // module, a device context, and one aircraft -> gauge -> element chain.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,12 @@ class Simulation {
   // then redraws the element.
   void Frame();
 
+  // Gives the element a new pixel size from the next frame on: a new device
+  // context, for which the module makes a new graphics object and
+  // transform. The old context lives until that frame has been drawn, since
+  // the module still holds a graphics object made for it.
+  bool Resize(int width, int height, std::string& error);
+
   PanelHost& Host() { return host_; }
   Canvas& Surface() { return *canvas_; }
   DrawParameters& Parameters() { return parameters_; }
@@ -38,10 +45,18 @@ class Simulation {
   std::unique_ptr<TrafficStandIns> traffic_;
   std::unique_ptr<HostedModule> module_;
   std::unique_ptr<Canvas> canvas_;
+  std::unique_ptr<Canvas> retiredCanvas_;
   std::unique_ptr<ScopeChain> chain_;
 };
 
 // The module file built with this simulator.
 std::string DefaultModulePath();
+
+// Moves every AI aircraft and player of a scenario up to 3 NM from where it
+// starts, turns its heading by up to 25 degrees and changes its ground speed
+// by up to 15 percent, all drawn from the seed: the same seed always gives
+// the same traffic. Seed 0 leaves the scenario as it is; the own aircraft
+// and the magnetic variation are never changed.
+void PerturbScenario(Scenario& scenario, uint64_t seed);
 
 }  // namespace sim

@@ -61,7 +61,7 @@ TEST(SimulatorProgram, WritesThePngItNames) {
   EXPECT_EQ(signature[3], 'G');
 }
 
-TEST(SimulatorProgram, BadArgumentsGiveOneLineAndTheUsageWithStatus2) {
+TEST(SimulatorProgram, BadArgumentsGiveOneLineWithStatus2) {
   const char* cases[] = {"--size 10by10", "--zoom", "--frames 0", "--bogus 1", "--module /nonexistent/Pelmora.so"};
   for (const char* arguments : cases) {
     std::string output;

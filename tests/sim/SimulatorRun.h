@@ -7,9 +7,11 @@
 #include <string>
 
 // Runs pelmora-sim with arguments; returns its exit status (-1 if it did not
-// exit normally), with standard output and error in output.
-inline int RunSimulator(const std::string& arguments, std::string& output) {
-  const std::string command = std::string(PELMORA_SIM_BINARY) + " " + arguments + " 2>&1";
+// exit normally), with standard output and error in output. A non-empty
+// environment is handed to env(1) first, e.g. "-u DISPLAY SDL_VIDEODRIVER=x".
+inline int RunSimulator(const std::string& arguments, std::string& output, const std::string& environment = "") {
+  const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+                              std::string(PELMORA_SIM_BINARY) + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return -1;
   char buffer[512];

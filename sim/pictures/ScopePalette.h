@@ -1,0 +1,28 @@
+// A fixed palette for pictures of the scope: black, and each colour the
+// module paints with (the grey of rings and sweep, white, the five altitude
+// bands, the measuring cyan, the wedge green) at 15 brightness levels, which
+// covers the anti-aliased edges that fade them into the black background.
+// Fixed, so that the same frames always give the same file.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace sim {
+
+class ScopePalette {
+ public:
+  ScopePalette();
+
+  // 0xRRGGBB entries, black first; at most 256.
+  const std::vector<uint32_t>& Colours() const { return colours_; }
+  // The nearest entry to an ARGB pixel (alpha ignored: the scope is opaque).
+  uint8_t IndexOf(uint32_t argb);
+
+ private:
+  std::vector<uint32_t> colours_;
+  std::unordered_map<uint32_t, uint8_t> nearest_;
+};
+
+}  // namespace sim

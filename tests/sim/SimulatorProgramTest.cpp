@@ -1,0 +1,291 @@
+// pelmora-sim as people run it: scripts through the real module, pictures
+// that come out the same every time, GIFs, the window on SDL's off-screen
+// driver, and one-line errors with status 2.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Canvas.h"
+#include "GifAnimation.h"
+#include "GdiplusFlat.h"
+#include "ScopePalette.h"
+#include "ScopeWindow.h"
+#include "Simulation.h"
+#include "SimulatorRun.h"
+
+#if defined(PELMORA_TEST_GIFLIB)
+#include <gif_lib.h>
+#endif
+
+namespace {
+
+const std::string kOut = PELMORA_TEST_OUTPUT;
+
+// Runs pelmora-sim without a display, whatever the machine has.
+int RunHeadless(const std::string& arguments, std::string& output, const std::string& environment = "") {
+  return RunSimulator(arguments, output, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment);
+}
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;
+};
+
+// Reads a PNG back through libgdiplus.
+bool LoadPng(const std::string& path, Picture& picture) {
+  using namespace gdip;
+  std::string ignored;
+  sim::Canvas::Create(1, 1, ignored);  // starts the simulator's GDI+ once
+  const std::basic_string<Char> wide(path.begin(), path.end());
+  GpBitmap* bitmap = nullptr;
+  if (GdipCreateBitmapFromFile(wide.c_str(), &bitmap) != Ok) return false;
+  uint32_t width = 0, height = 0;
+  GdipGetImageWidth(bitmap, &width);
+  GdipGetImageHeight(bitmap, &height);
+  BitmapData data;
+  std::memset(&data, 0, sizeof(data));
+  const Rect all = {0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
+  const bool locked = GdipBitmapLockBits(bitmap, &all, kImageLockModeRead, kPixelFormat32bppArgb, &data) == Ok;
+  if (locked) {
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    picture.argb.resize(static_cast<size_t>(width) * height);
+    for (uint32_t y = 0; y < height; ++y) {
+      std::memcpy(&picture.argb[static_cast<size_t>(y) * width],
+                  static_cast<const unsigned char*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride, width * 4u);
+    }
+    GdipBitmapUnlockBits(bitmap, &data);
+  }
+  GdipDisposeImage(bitmap);
+  return locked;
+}
+
+// Pixels of the measuring cyan in a box: green and blue alike and well
+// above red, so cyan over black, over the grey azimuth line (45, 173, 173)
+// or anti-aliased, but no grey and no altitude band colour.
+int CyanIn(const Picture& picture, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const uint32_t p = picture.argb[static_cast<size_t>(y) * picture.width + x];
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      count += g - r >= 40 && std::abs(g - b) <= 8;
+    }
+  }
+  return count;
+}
+
+TEST(ScriptedRun, TheRangeLineFromTheCentreShowsInCyan) {
+  // Zoom step 15 (50 NM), the mouse at the right edge on the centre line:
+  // the line runs from the centre, pixel (313, 276), to the edge.
+  struct Case {
+    const char* tool;
+    bool cyan;
+  } const cases[] = {{"1", true}, {"0", false}};
+  for (const Case& c : cases) {
+    const std::string script = kOut + "/range-" + c.tool + ".txt";
+    const std::string png = kOut + "/range-" + c.tool + ".png";
+    std::remove(png.c_str());
+    WriteFile(script, std::string("# range from the centre\nzoom 15\ntool ") + c.tool +
+                          "\nmouse 1252 552\nframes 2\npng " + png + "\n");
+    std::string output;
+    ASSERT_EQ(RunHeadless("--script " + script, output), 0) << output;
+    Picture picture;
+    ASSERT_TRUE(LoadPng(png, picture)) << png;
+    ASSERT_EQ(picture.width, 626);
+    // Along the line, right of the centre; nothing cyan left of it.
+    EXPECT_EQ(CyanIn(picture, 320, 274, 625, 278) > 40, c.cyan) << "tool " << c.tool << ", see " << png;
+    EXPECT_EQ(CyanIn(picture, 0, 0, 300, 551), 0) << "tool " << c.tool << ", see " << png;
+  }
+}
+
+TEST(ScriptedRun, ToolStepsFollowTheClicks) {
+  // Range between points through all its steps; the last click ends the
+  // tool, and the module puts both variables back to 0 in the next frame.
+  const std::string script = kOut + "/points.txt";
+  const std::string pngFixed = kOut + "/points-fixed.png";
+  const std::string pngDone = kOut + "/points-done.png";
+  WriteFile(script, "zoom 15\ntool 3\nmouse 313 552\nframes 1\nclick\nmouse 939 552\nframes 1\nclick\nframes 1\n"
+                    "png " + pngFixed + "\nmouse 626 100\nframes 1\npng " + pngFixed + ".moved.png\n"
+                    "click\nframes 1\npng " + pngDone + "\n");
+  std::string output;
+  ASSERT_EQ(RunHeadless("--script " + script, output), 0) << output;
+  Picture fixed, moved, done;
+  ASSERT_TRUE(LoadPng(pngFixed, fixed));
+  ASSERT_TRUE(LoadPng(pngFixed + ".moved.png", moved));
+  ASSERT_TRUE(LoadPng(pngDone, done));
+  // From design x 313 to 939 on the centre line: pixels 157 to 469, row 276.
+  EXPECT_GT(CyanIn(fixed, 170, 274, 300, 278), 10) << "the fixed line, see " << pngFixed;
+  EXPECT_GT(CyanIn(moved, 170, 274, 300, 278), 10) << "moving the mouse after the second click moves nothing";
+  EXPECT_EQ(CyanIn(done, 0, 0, 625, 551), 0) << "the third click ends the tool";
+}
+
+TEST(Determinism, TheSameArgumentsGiveTheSameFilesAndTheSeedChangesThem) {
+  std::string output;
+  std::vector<std::string> pngs, gifs;
+  for (const char* run : {"a", "b", "c"}) {
+    const std::string seed = std::string(run) == "c" ? "0" : "5";
+    const std::string base = kOut + "/same-" + run;
+    ASSERT_EQ(RunHeadless("--seed " + seed + " --frames 12 --param Sweep=1 --png " + base + ".png" +
+                      (sim::GifSupported() ? " --gif " + base + ".gif" : ""),
+                  output),
+              0)
+        << output;
+    pngs.push_back(ReadFile(base + ".png"));
+    gifs.push_back(sim::GifSupported() ? ReadFile(base + ".gif") : "");
+  }
+  ASSERT_FALSE(pngs[0].empty());
+  EXPECT_TRUE(pngs[0] == pngs[1]) << "two runs with the same arguments";
+  EXPECT_TRUE(gifs[0] == gifs[1]) << "two GIFs with the same arguments";
+  EXPECT_FALSE(pngs[0] == pngs[2]) << "seed 5 moves the traffic away from seed 0's";
+}
+
+TEST(Seed, MovesTheTrafficALittleAndTheSameWayEachTime) {
+  const sim::Scenario original = sim::DefaultScenario();
+  sim::Scenario unchanged = original;
+  sim::PerturbScenario(unchanged, 0);
+  sim::Scenario first = original, second = original;
+  sim::PerturbScenario(first, 42);
+  sim::PerturbScenario(second, 42);
+  ASSERT_EQ(first.ai.size(), original.ai.size());
+  int moved = 0;
+  for (size_t i = 0; i < original.ai.size(); ++i) {
+    const sim::ScenarioAircraft& was = original.ai[i];
+    const sim::ScenarioAircraft& now = first.ai[i];
+    EXPECT_EQ(unchanged.ai[i].position.latitude, was.position.latitude) << "seed 0 is the built-in traffic";
+    EXPECT_EQ(second.ai[i].position.latitude, now.position.latitude) << "the same seed, the same traffic";
+    EXPECT_EQ(second.ai[i].headingTrue, now.headingTrue);
+    EXPECT_LE(sim::DistanceNm(was.position, now.position), 3.0 + 1e-9) << was.atcId;
+    const double turn = std::fabs(std::remainder(now.headingTrue - was.headingTrue, 360.0));
+    EXPECT_LE(turn, 25.0) << was.atcId;
+    EXPECT_NEAR(now.groundSpeedKnots, was.groundSpeedKnots, was.groundSpeedKnots * 0.15 + 1e-9) << was.atcId;
+    EXPECT_EQ(now.altitudeFeet, was.altitudeFeet) << "the bands stay as built";
+    moved += sim::DistanceNm(was.position, now.position) > 0.01;
+  }
+  EXPECT_GT(moved, static_cast<int>(original.ai.size()) / 2);
+  EXPECT_EQ(first.own.position.latitude, original.own.position.latitude) << "the own aircraft stays";
+}
+
+TEST(Gif, HoldsEveryFrameAtTheElementSize) {
+  if (!sim::GifSupported()) GTEST_SKIP() << "built without giflib";
+#if defined(PELMORA_TEST_GIFLIB)
+  const std::string gif = kOut + "/frames.gif";
+  std::string output;
+  ASSERT_EQ(RunHeadless("--size 200x160 --frames 7 --param Sweep=1 --gif " + gif, output), 0) << output;
+  EXPECT_NE(output.find("7 frames"), std::string::npos) << output;
+  int status = 0;
+  GifFileType* file = DGifOpenFileName(gif.c_str(), &status);
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(DGifSlurp(file), GIF_OK);
+  EXPECT_EQ(file->SWidth, 200);
+  EXPECT_EQ(file->SHeight, 160);
+  EXPECT_EQ(file->ImageCount, 7);
+  DGifCloseFile(file, &status);
+#endif
+}
+
+TEST(Palette, KeepsTheScopeColoursExactly) {
+  sim::ScopePalette palette;
+  EXPECT_LE(palette.Colours().size(), 255u) << "one index stays free for 'unchanged'";
+  const uint32_t exact[] = {0xFF000000, 0xFFB4B4B4, 0xFFFF6E00, 0xFFFF9600, 0xFFFFC800,
+                            0xFFFFFF00, 0xFFC8FF00, 0xFF00FFFF, 0xFFFFFFFF};
+  for (uint32_t argb : exact) {
+    EXPECT_EQ(palette.Colours()[palette.IndexOf(argb)], argb & 0xFFFFFF) << std::hex << argb;
+  }
+  // Anti-aliased edges land on a darker level of their own colour.
+  EXPECT_EQ(palette.Colours()[palette.IndexOf(0xFF007F7F)], 0x007777u);
+}
+
+TEST(BadUse, OneLineAndStatus2) {
+  WriteFile(kOut + "/bad-script.txt", "zoom 15\nzom 3\n");
+  WriteFile(kOut + "/bad-gauge.xml", "<Gauge>\n<Element>\n</Gauge>\n");
+  WriteFile(kOut + "/unfinished-scenario.json", "{\"aiAircraft\": [");
+  struct Case {
+    std::string arguments;
+    std::string says;
+  } const cases[] = {
+      {"--bogus 1", "unknown option '--bogus'"},
+      {"extra", "unexpected argument 'extra'"},
+      {"--size 10by10", "bad value '10by10' for --size"},
+      {"--frames 0", "bad value '0' for --frames"},
+      {"--seed -3", "bad value '-3' for --seed"},
+      {"--param Sweeps=1", "bad value 'Sweeps=1' for --param"},
+      {"--zoom", "--zoom needs a value"},
+      {"--window --headless", "--window and --headless exclude each other"},
+      {"--window --script x.txt", "--script runs headless"},
+      {"--module /nonexistent/Pelmora.so --png " + kOut + "/never.png", "/nonexistent/Pelmora.so"},
+      {"--scenario /nonexistent/traffic.json", "/nonexistent/traffic.json"},
+      {"--scenario " + kOut + "/unfinished-scenario.json", "unfinished-scenario.json"},
+      {"--script /nonexistent/s.txt", "/nonexistent/s.txt: cannot read the script"},
+      {"--script " + kOut + "/bad-script.txt", "bad-script.txt:2: unknown command 'zom'"},
+      {"--gauge " + kOut + "/bad-gauge.xml", "bad-gauge.xml:3: closing tag </Gauge> does not match <Element>"},
+      {"--gif /nonexistent/dir/a.gif", "/nonexistent/dir/a.gif"},
+      // Without a display --window has nothing to open.
+      {"--window", sim::WindowSupported() ? "no display" : "no window support"},
+  };
+  for (const Case& c : cases) {
+    std::string output;
+    EXPECT_EQ(RunHeadless(c.arguments, output), 2) << c.arguments;
+    EXPECT_EQ(output.rfind("pelmora-sim: ", 0), 0u) << output;
+    EXPECT_NE(output.find(c.says), std::string::npos) << c.arguments << " said: " << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << c.arguments << " said: " << output;
+  }
+}
+
+TEST(Gauge, ExpressionsAreLeftToTheModuleWithANoteEach) {
+  const std::string gauge = kOut + "/expressions.xml";
+  WriteFile(gauge, "<Gauge><Element><CustomDraw Name=\"pelmora:draw\">\n"
+                   "<CustomDrawParam Name=\"Sweep\"><Value>1</Value></CustomDrawParam>\n"
+                   "<CustomDrawParam Name=\"Thickness\"><Value>(L:Thick, number) 2 *</Value></CustomDrawParam>\n"
+                   "<CustomDrawParam Name=\"Bright\"><Value>1</Value></CustomDrawParam>\n"
+                   "</CustomDraw></Element></Gauge>\n");
+  std::string output;
+  ASSERT_EQ(RunHeadless("--gauge " + gauge + " --png " + kOut + "/expressions.png", output), 0) << output;
+  EXPECT_NE(output.find("expressions.xml:3: Thickness = '(L:Thick, number) 2 *' is not a constant"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("expressions.xml:4: 'Bright' is not a draw parameter"), std::string::npos) << output;
+  EXPECT_EQ(output.find("Sweep"), std::string::npos) << "a constant needs no note: " << output;
+
+  ASSERT_EQ(RunHeadless("--gauge " + std::string(PELMORA_SAMPLE_GAUGE) + " --png " + kOut + "/sample.png", output), 0);
+  EXPECT_EQ(output.find("note"), std::string::npos) << "the sample gauge is all constants: " << output;
+}
+
+TEST(Window, RunsItsFramesOnSdlsOffscreenDriver) {
+  if (!sim::WindowSupported()) GTEST_SKIP() << "built without SDL2";
+  const std::string png = kOut + "/window.png";
+  std::remove(png.c_str());
+  std::string output;
+  ASSERT_EQ(RunHeadless("--window --frames 4 --png " + png, output, "SDL_VIDEODRIVER=offscreen"), 0) << output;
+  Picture picture;
+  ASSERT_TRUE(LoadPng(png, picture));
+  EXPECT_EQ(picture.width, 626);
+}
+
+TEST(Window, WithoutADisplayTheProgramDrawsHeadless) {
+  const std::string dir = kOut + "/no-display";
+  std::string output;
+  ASSERT_EQ(std::system(("mkdir -p " + dir + " && rm -f " + dir + "/scope.png").c_str()), 0);
+  ASSERT_EQ(RunHeadless("", output, "--chdir=" + dir), 0) << output;
+  EXPECT_FALSE(ReadFile(dir + "/scope.png").empty()) << output;
+}
+
+}  // namespace
