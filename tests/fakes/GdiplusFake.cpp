@@ -237,6 +237,19 @@ void Reset() {
   s.shutdowns = 0;
 }
 
+void ForgetDeleted() {
+  std::unordered_set<const void*>& objects = S().objects;
+  for (auto it = objects.begin(); it != objects.end();) {
+    const auto* object = static_cast<const FakeObject*>(*it);
+    if (!object->deleted) {
+      ++it;
+      continue;
+    }
+    it = objects.erase(it);
+    delete object;
+  }
+}
+
 const std::vector<Call>& Calls() { return S().calls; }
 
 std::vector<Call> CallsNamed(const std::string& name) {

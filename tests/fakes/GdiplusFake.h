@@ -56,6 +56,11 @@ struct FakeObject {
 // but no longer count in LiveObjects() and LiveAllocations().
 void Reset();
 
+// Frees the objects already deleted, so that a long run (a fuzzer, a soak)
+// does not keep every matrix it ever made. Their handles then count as
+// never made: a later call with one is refused, as a stale handle is.
+void ForgetDeleted();
+
 const std::vector<Call>& Calls();
 std::vector<Call> CallsNamed(const std::string& name);
 size_t CountOf(const std::string& name);

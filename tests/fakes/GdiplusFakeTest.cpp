@@ -196,6 +196,25 @@ TEST_F(GdiplusFake, RefusesMissingOrStaleHandlesButRecordsTheCall) {
   EXPECT_EQ(fake::Object(&dc), nullptr);
 }
 
+// Long runs free what was deleted; a handle of it is then refused as one
+// the fake never made, and objects still alive are untouched.
+TEST_F(GdiplusFake, ForgetDeletedFreesOnlyDeletedObjects) {
+  GpMatrix* kept = nullptr;
+  GpMatrix* dropped = nullptr;
+  ASSERT_EQ(GdipCreateMatrix(&kept), Ok);
+  ASSERT_EQ(GdipCreateMatrix(&dropped), Ok);
+  GdipDeleteMatrix(dropped);
+  fake::ForgetDeleted();
+
+  EXPECT_EQ(fake::Object(dropped), nullptr);
+  EXPECT_EQ(GdipDeleteMatrix(dropped), InvalidParameter);
+  EXPECT_EQ(fake::DoubleDeletes(), 0);
+  ASSERT_NE(fake::Object(kept), nullptr);
+  EXPECT_EQ(GdipRotateMatrix(kept, 90, MatrixOrderPrepend), Ok);
+  EXPECT_EQ(fake::LiveObjects(), 1);
+  GdipDeleteMatrix(kept);
+}
+
 TEST_F(GdiplusFake, CountsLiveObjectsAndAllocationsSinceReset) {
   GpBrush* older = MakeBrush();
   void* olderMemory = GdipAlloc(8);

@@ -1,0 +1,172 @@
+#include "FuzzHost.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "traffic/WexnetLocator.h"
+
+namespace fuzzhost {
+
+namespace {
+
+const char* const kVariableNames[kNamedVariableCount] = {
+    "ZoomStep0", "SourceFSAI", "SourceWEXNET", "User_Action", "Action_Step", "Mouse_Move_X", "Mouse_Move_Y",
+};
+
+constexpr int32_t kUnknownVariableId = 999;
+constexpr uint32_t kMostIdsWritten = 556;  // the module keeps room for this many
+
+template <typename T>
+const T* RoundRobin(const std::vector<T>& answers, size_t& next) {
+  if (answers.empty()) return nullptr;
+  const T* answer = &answers[next % answers.size()];
+  ++next;
+  return answer;
+}
+
+void ReadSimVariable(pelmora::host::SimVariableRecord* record) {
+  const auto& values = TheWorld().simVariables;
+  const auto found = values.find(record->token);
+  if (found != values.end()) record->value = found->second;  // unknown tokens: nothing written
+}
+
+int32_t GetNamedVariableId(const char* name) {
+  const World& world = TheWorld();
+  for (int i = 0; i < kNamedVariableCount; ++i) {
+    if (std::strcmp(name, kVariableNames[i]) == 0) return world.variableIds[i];
+  }
+  return kUnknownVariableId;
+}
+
+double GetNamedVariable(int32_t id) {
+  const auto& values = TheWorld().variables;
+  const auto found = values.find(id);
+  return found != values.end() ? found->second : 0.0;
+}
+
+void SetNamedVariable(int32_t id, double value) { TheWorld().variables[id] = value; }
+
+void RegisterNamedCallback(const char*, void*) {}
+
+pelmora::host::HostInterfaceProvider* QueryHostInterface(const char* name) {
+  World& world = TheWorld();
+  if (!world.offersProvider || std::strcmp(name, "ITrafficInfo") != 0) return nullptr;
+  return &world.provider;
+}
+
+pelmora::host::PanelServiceTable MakeServices() {
+  pelmora::host::PanelServiceTable table = {};
+  table.readSimVariable = &ReadSimVariable;
+  table.getNamedVariableId = &GetNamedVariableId;
+  table.getNamedVariable = &GetNamedVariable;
+  table.setNamedVariable = &SetNamedVariable;
+  table.registerNamedCallback = &RegisterNamedCallback;
+  table.queryHostInterface = &QueryHostInterface;
+  return table;
+}
+
+int32_t GetMainDataPointer(void** data) {
+  Gauge& gauge = TheWorld().gauge;
+  if (gauge.data == Gauge::Data::Table) *data = gauge.table;
+  if (gauge.data == Gauge::Data::Null) *data = nullptr;
+  return gauge.result;
+}
+
+}  // namespace
+
+void ScriptedTraffic::Reset() {
+  idsWritten = 0;
+  countReported = 0;
+  variableIds.clear();
+  values.clear();
+  texts.clear();
+  reducedMode.clear();
+  names.clear();
+  nextVariableId_ = nextValue_ = nextText_ = nextReduced_ = nextName_ = 0;
+  lastName_.reset();
+}
+
+uint32_t ScriptedTraffic::GetVariableId(const char*) {
+  const uint32_t* id = RoundRobin(variableIds, nextVariableId_);
+  return id != nullptr ? *id : 0;
+}
+
+uint32_t ScriptedTraffic::GetUnitId(const char* name) { return GetVariableId(name); }
+
+uint32_t ScriptedTraffic::QueryAircraft(double, uint32_t, uint32_t* objectIds) {
+  const uint32_t written = std::min(idsWritten, kMostIdsWritten);
+  for (uint32_t i = 0; i < written; ++i) objectIds[i] = 1000 + i;
+  return countReported;
+}
+
+void ScriptedTraffic::GetAircraftValue(uint32_t, uint32_t, uint32_t, double* value, uint32_t) {
+  const std::optional<double>* answer = RoundRobin(values, nextValue_);
+  if (answer != nullptr && answer->has_value()) *value = **answer;
+}
+
+void ScriptedTraffic::GetAircraftText(uint32_t, uint32_t, char* buffer, uint32_t size, uint32_t) {
+  const std::string* text = RoundRobin(texts, nextText_);
+  if (text == nullptr) return;
+  const size_t length = std::min<size_t>(text->size(), size);
+  std::memcpy(buffer, text->data(), length);
+  if (length < size) buffer[length] = '\0';
+}
+
+uint32_t ScriptedTraffic::IsReducedMode() {
+  const uint32_t* answer = RoundRobin(reducedMode, nextReduced_);
+  return answer != nullptr ? *answer : 0;
+}
+
+const char* ScriptedTraffic::GetAircraftName(uint32_t) {
+  const Name* name = RoundRobin(names, nextName_);
+  if (name == nullptr) return "";
+  if (name->null) return nullptr;
+  lastName_.reset(new char[name->bytes.size()]);
+  std::memcpy(lastName_.get(), name->bytes.data(), name->bytes.size());
+  return lastName_.get();
+}
+
+void* Provider::QueryInterface(const char* name) {
+  if (!offersTraffic || std::strcmp(name, "ITrafficInfo") != 0) return nullptr;
+  return static_cast<pelmora::host::TrafficInfo*>(&TheWorld().traffic);
+}
+
+void World::Reset() {
+  for (int i = 0; i < kNamedVariableCount; ++i) variableIds[i] = i + 1;
+  variables.clear();
+  simVariables.clear();
+  offersProvider = true;
+  provider.offersTraffic = true;
+  traffic.Reset();
+  unsigned char* table = gauge.table;
+  if (table == nullptr) table = new unsigned char[kPlayerRecords * kPlayerRecordBytes];
+  std::memset(table, 0, kPlayerRecords * kPlayerRecordBytes);
+  gauge = Gauge();
+  gauge.table = table;
+}
+
+World& TheWorld() {
+  static World* world = new World();
+  return *world;
+}
+
+const pelmora::host::PanelServiceTable* Services() {
+  static const pelmora::host::PanelServiceTable table = MakeServices();
+  return &table;
+}
+
+}  // namespace fuzzhost
+
+// The module's search for the gauge among the loaded files, answered by the
+// world: loaded or not, with or without its export.
+namespace pelmora {
+
+WexnetLookup LocateWexnet() {
+  const fuzzhost::Gauge& gauge = fuzzhost::TheWorld().gauge;
+  WexnetLookup lookup;
+  lookup.present = gauge.loaded;
+  lookup.mainDataFn = gauge.loaded && gauge.exported ? &fuzzhost::GetMainDataPointer : nullptr;
+  return lookup;
+}
+
+}  // namespace pelmora
