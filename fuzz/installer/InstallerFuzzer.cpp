@@ -25,26 +25,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "install_log.h"
-#include "register_module.h"
-#include "setup_platform.h"
+#include "ExpectedEntry.h"
+#include "InstallLog.h"
+#include "RegisterModule.h"
+#include "SetupPlatform.h"
 
+namespace pelmora::installer {
 namespace {
 
 const std::string kModule = "Pelmora";
-const std::string kEntry =
-    "  <Launch.Addon>\n"
-    "    <Name>Pelmora</Name>\n"
-    "    <Disabled>False</Disabled>\n"
-    "    <ManualLoad>False</ManualLoad>\n"
-    "    <Path>Addon Modules\\Pelmora.dll</Path>\n"
-    "    <DllStartName>module_init</DllStartName>\n"
-    "    <DllStopName>module_deinit</DllStopName>\n"
-    "  </Launch.Addon>\n";
+const std::string kEntry = ExpectedEntry("\n");
 const std::string kClosingTag = "</simbase.document>";
 
 [[noreturn]] void Broken(const std::string& what) {
@@ -98,8 +93,8 @@ void Empty(const std::string& folder) {
   rmdir(folder.c_str());
 }
 
-// The run's own folder, on tmpfs when there is one (the installer syncs
-// every file it writes), removed when the fuzzer exits.
+// The run's own folder in the system's temporary directory (TMPDIR), removed
+// when the fuzzer exits.
 std::string Root();
 
 void RemoveRoot() {
@@ -112,8 +107,7 @@ void RemoveRoot() {
 // Never destroyed: RemoveRoot still needs it at exit.
 std::string Root() {
   static const std::string* root = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (tmp != nullptr ? tmp : "/tmp");
+    const std::string base = std::filesystem::temp_directory_path().string();
     auto* folder = new std::string(base + "/pelmora-installer-fuzz-" + std::to_string(getpid()));
     mkdir(folder->c_str(), 0700);
     std::atexit(&RemoveRoot);
@@ -178,8 +172,10 @@ std::optional<std::string> Expected(const std::string& old) {
 }
 
 }  // namespace
+}  // namespace pelmora::installer
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace pelmora::installer;
   if (size == 0) return 0;
   const uint8_t flags = data[0];
   size_t at = 1;
@@ -231,11 +227,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!registered) Broken("a new dll.xml was refused");
     if (*dllXml != WithCrLf(text)) Broken("a new dll.xml has a line end other than CR LF");
     if (Occurrences(text, kEntry) != 1) Broken("a new dll.xml holds the entry other than once");
-    if (Occurrences(text, kModule) != Occurrences(kEntry, kModule)) Broken("a new dll.xml names the module outside the entry");
-    if (!BeginsWithClosingTag(text.substr(text.find(kEntry) + kEntry.size()))) Broken("the entry is not followed by the closing tag");
+    if (Occurrences(text, kModule) != Occurrences(kEntry, kModule))
+      Broken("a new dll.xml names the module outside the entry");
+    if (!BeginsWithClosingTag(text.substr(text.find(kEntry) + kEntry.size())))
+      Broken("the entry is not followed by the closing tag");
   } else {
     const std::optional<std::string> expected = Expected(*oldDllXml);
-    if (registered != expected.has_value()) Broken(registered ? "registered where it should refuse" : "refused a dll.xml it can register");
+    if (registered != expected.has_value())
+      Broken(registered ? "registered where it should refuse" : "refused a dll.xml it can register");
     if (*dllXml != expected.value_or(*oldDllXml)) Broken("dll.xml is not the old file plus exactly the entry");
   }
 

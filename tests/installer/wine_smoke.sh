@@ -14,7 +14,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 exe=$(realpath "$1")
-work=$(mktemp -d /tmp/pelmora-wine-smoke-XXXXXX)
+work=$(mktemp -d -t pelmora-wine-smoke-XXXXXX)  # in TMPDIR, /tmp when unset
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINELOADER=/usr/lib/wine/wine64
 wine=/usr/lib/wine/wine64

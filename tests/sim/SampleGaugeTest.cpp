@@ -13,7 +13,7 @@
 #include "GaugeInput.h"
 #include "GaugeRpn.h"
 #include "Xml.h"
-#include "xml_check.h"
+#include "XmlCheck.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ class SampleGauge : public ::testing::Test {
   sim::XmlElement root_;
 };
 
-TEST_F(SampleGauge, IsWellFormed) { EXPECT_EQ(XmlProblem(document_), ""); }
+TEST_F(SampleGauge, IsWellFormed) { EXPECT_EQ(pelmora::installer::XmlProblem(document_), ""); }
 
 TEST_F(SampleGauge, WritesOnlyWhatTheModuleReadsAndAllOfIt) {
   std::set<std::string> written;

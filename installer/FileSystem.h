@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+namespace pelmora::installer {
+
 // File-system calls whose form differs between Windows and Linux; each
 // platform file implements them.
 
@@ -22,3 +24,5 @@ bool MoveIntoPlace(const std::string& from, const std::string& to);
 // Pushes the stream's written data through to the disk, so that a later
 // move cannot publish a file whose content is still only in memory.
 bool FlushToDisk(std::FILE* file);
+
+}  // namespace pelmora::installer

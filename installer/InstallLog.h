@@ -1,8 +1,10 @@
 #pragma once
 
-#include "setup_platform.h"
+#include "SetupPlatform.h"
 
 #include <string>
+
+namespace pelmora::installer {
 
 // The install log "<FSX folder><module name>.log": one stream for the whole
 // program run, appended to, each line with CR LF. When the log could not be
@@ -17,3 +19,5 @@ bool OpenInstallLog(const std::string& fsxFolder, const std::string& moduleName,
 void WriteLogLine(const std::string& line);
 
 void CloseInstallLog();
+
+}  // namespace pelmora::installer

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "setup_platform.h"
+#include "SetupPlatform.h"
 
 #include <string>
+
+namespace pelmora::installer {
 
 // What the dialog's OK button registers.
 constexpr char kPelmoraModuleName[] = "Pelmora";
@@ -18,3 +20,5 @@ bool RegisterModule(SetupPlatform& platform, const std::string& moduleName, cons
 
 // The same on this program's own platform.
 bool RegisterModule(const std::string& moduleName, const std::string& modulePath);
+
+}  // namespace pelmora::installer

@@ -7,8 +7,8 @@
 #define IDI_SETUP_ICON 128
 
 #define SETUP_DIALOG_CAPTION "Pelmora module Registration"
-#define SETUP_DIALOG_EXPLANATION                                                         \
-    "This application will register the Pelmora module in FSX. Before updating the " \
-    "'dll.xml' file, a backup copy named 'dll.xml.before_Pelmora' will be created."
+#define SETUP_DIALOG_EXPLANATION                                                   \
+  "This application will register the Pelmora module in FSX. Before updating the " \
+  "'dll.xml' file, a backup copy named 'dll.xml.before_Pelmora' will be created."
 #define SETUP_DIALOG_PROMPT "Click OK to proceed."
 #define SETUP_DIALOG_GROUP "Information"

@@ -1,22 +1,24 @@
 #pragma once
 
-#include "setup_platform.h"
+#include "SetupPlatform.h"
 
 #include <string>
 #include <vector>
 
+namespace pelmora::installer {
+
 // A folder of its own for one test, removed with everything in it afterwards.
 class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::string& path() const { return path_; }
+  const std::string& path() const { return path_; }
 
-private:
-    std::string path_;
+ private:
+  std::string path_;
 };
 
 // Whole-file access in bytes; ReadBytes gives "<missing>" for a missing file.
@@ -31,20 +33,22 @@ void MakeFolder(const std::string& path);
 std::string Crlf(const std::string& text);
 
 struct ShownMessage {
-    std::string caption;
-    std::string text;
-    MessageIcon icon;
+  std::string caption;
+  std::string text;
+  MessageIcon icon;
 };
 
 // The platform for tests: a chosen application-data folder (empty: not
 // found), a fixed clock, and the messages it was asked to show.
 class FakePlatform : public SetupPlatform {
-public:
-    std::string appDataFolder;
-    LocalTime now{2025, 1, 5, 18, 32};
-    std::vector<ShownMessage> messages;
+ public:
+  std::string appDataFolder;
+  LocalTime now{2025, 1, 5, 18, 32};
+  std::vector<ShownMessage> messages;
 
-    bool FindAppDataFolder(std::string& folder) override;
-    void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
-    LocalTime Now() override { return now; }
+  bool FindAppDataFolder(std::string& folder) override;
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  LocalTime Now() override { return now; }
 };
+
+}  // namespace pelmora::installer

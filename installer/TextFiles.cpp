@@ -1,0 +1,127 @@
+#include "TextFiles.h"
+
+#include "FileSystem.h"
+
+#include <utility>
+
+namespace pelmora::installer {
+
+FileHandle::~FileHandle() { Close(); }
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : file_(std::exchange(other.file_, nullptr)) {}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    Close();
+    file_ = std::exchange(other.file_, nullptr);
+  }
+  return *this;
+}
+
+bool FileHandle::Close() {
+  if (file_ == nullptr) {
+    return true;
+  }
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  return closed;
+}
+
+FileHandle OpenFile(const std::string& path, const char* mode) { return FileHandle(std::fopen(path.c_str(), mode)); }
+
+std::string ToCrLf(const std::string& text) {
+  std::string converted;
+  converted.reserve(text.size() + text.size() / 16);
+  for (const char byte : text) {
+    if (byte == '\n') {
+      converted += '\r';
+    }
+    converted += byte;
+  }
+  return converted;
+}
+
+bool PieceReader::Next(std::string& piece) {
+  piece.clear();
+  while (piece.size() < kMaxPieceBytes) {
+    int byte = std::getc(file_);
+    if (byte == EOF) {
+      break;
+    }
+    if (byte == '\r') {
+      const int next = std::getc(file_);
+      if (next == '\n') {
+        byte = '\n';
+      } else if (next != EOF) {
+        std::ungetc(next, file_);
+      }
+    }
+    piece += static_cast<char>(byte);
+    if (byte == '\n') {
+      break;
+    }
+  }
+  if (std::ferror(file_)) {
+    failed_ = true;
+  }
+  return !piece.empty() && !failed_;
+}
+
+ReplacementFile::ReplacementFile(const std::string& targetPath)
+    : targetPath_(targetPath),
+      tempPath_(targetPath + ".tmp"),
+      file_(OpenFile(tempPath_, "wb")),
+      ownsTempFile_(static_cast<bool>(file_)) {}
+
+ReplacementFile::~ReplacementFile() {
+  file_.Close();
+  // Only a file we created is removed: when the open failed, the name may
+  // belong to something else, such as a folder.
+  if (ownsTempFile_ && !committed_) {
+    std::remove(tempPath_.c_str());
+  }
+}
+
+void ReplacementFile::WriteBytes(const std::string& bytes) {
+  if (!file_ || writeFailed_) {
+    writeFailed_ = true;
+    return;
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) {
+    writeFailed_ = true;
+  }
+}
+
+bool ReplacementFile::Commit() {
+  if (!file_ || writeFailed_) {
+    return false;
+  }
+  const bool written = std::fflush(file_.get()) == 0 && FlushToDisk(file_.get());
+  if (!file_.Close() || !written || !MoveIntoPlace(tempPath_, targetPath_)) {
+    return false;
+  }
+  committed_ = true;
+  return true;
+}
+
+CopyOutcome CopyFileBytes(const std::string& sourcePath, const std::string& targetPath) {
+  FileHandle source = OpenFile(sourcePath, "rb");
+  if (!source) {
+    return CopyOutcome::SourceUnreadable;
+  }
+  ReplacementFile target(targetPath);
+  if (!target.IsOpen()) {
+    return CopyOutcome::TargetUnwritable;
+  }
+  char buffer[4096];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, source.get())) > 0) {
+    target.WriteBytes(std::string(buffer, count));
+  }
+  if (std::ferror(source.get())) {
+    return CopyOutcome::SourceUnreadable;
+  }
+  return target.Commit() ? CopyOutcome::Done : CopyOutcome::TargetUnwritable;
+}
+
+}  // namespace pelmora::installer
