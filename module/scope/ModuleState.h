@@ -13,6 +13,9 @@ struct OwnPosition {
   double longitude = 0.0;  // degrees, east positive
 };
 
+// Room for the ids of the options' variables (ScopeOptions.h checks it).
+constexpr int kOptionVariableSlots = 16;
+
 struct ModuleState {
   // Sweep line direction in degrees, clockwise from east.
   float sweepAngleDegrees = 360.0f;
@@ -34,6 +37,9 @@ struct ModuleState {
   int32_t actionStepVar = 0;
   int32_t mouseXVar = 0;
   int32_t mouseYVar = 0;
+  // The ids of the options' variables, indexed by OptionVariable.
+  bool optionVariablesBound = false;
+  int32_t optionVariableIds[kOptionVariableSlots] = {};
 
   // Measuring points in scope coordinates, never reset.
   gdip::PointF firstPoint = {0.0f, 0.0f};
