@@ -1,0 +1,54 @@
+#include "scope/GeoProjection.h"
+
+#include <cmath>
+
+namespace pelmora {
+
+namespace {
+
+// The target placement's constants: pi/180 rounded to single precision, and
+// nautical miles per radian.
+constexpr double kRadiansPerDegree = 0.01745329238474369;
+constexpr double kNmPerRadian = 3437.746810913086;
+
+// Fixes whose angular distance has a squared sine above this (30 degrees,
+// 1800 NM) are not placed: the series below is meant for short distances,
+// and beyond 90 degrees the sine no longer tells the distance.
+constexpr double kFarthestSineSquared = 0.25;
+
+// asin(s) / s as a series in s squared: the angular distance over its sine.
+// Relative error below 3e-5 at 30 degrees and 3e-9 at 700 NM, the widest
+// traffic radius.
+double DistanceOverSine(double sineSquared) {
+  const double x = sineSquared;
+  return 1.0 + x * (1.0 / 6.0 + x * (3.0 / 40.0 + x * (5.0 / 112.0 + x * (35.0 / 1152.0))));
+}
+
+}  // namespace
+
+GeoFix GeoFix::At(double latitudeDegrees, double longitudeDegrees) {
+  const double phi = latitudeDegrees * kRadiansPerDegree;
+  const double lambda = longitudeDegrees * kRadiansPerDegree;
+  return {latitudeDegrees, longitudeDegrees, std::sin(phi), std::cos(phi), std::sin(lambda), std::cos(lambda)};
+}
+
+ScopeProjection::ScopeProjection(const OwnPosition& own, float unitsPerNm)
+    : centre(GeoFix::At(own.latitude, own.longitude)), unitsPerRadian(unitsPerNm * kNmPerRadian) {}
+
+bool ScopeProjection::Project(const GeoFix& fix, gdip::PointF& point) const {
+  // The longitude difference (fix minus centre) by the angle-difference rules.
+  const double cosDeltaLon = fix.cosLongitude * centre.cosLongitude + fix.sinLongitude * centre.sinLongitude;
+  const double sinDeltaLon = fix.sinLongitude * centre.cosLongitude - fix.cosLongitude * centre.sinLongitude;
+  // East and north components of the direction to the fix, each scaled by
+  // the sine of the angular distance; the cosine tells the near hemisphere.
+  const double east = fix.cosLatitude * sinDeltaLon;
+  const double north = centre.cosLatitude * fix.sinLatitude - centre.sinLatitude * fix.cosLatitude * cosDeltaLon;
+  const double cosDistance = centre.sinLatitude * fix.sinLatitude + centre.cosLatitude * fix.cosLatitude * cosDeltaLon;
+  const double sineSquared = east * east + north * north;
+  if (!(cosDistance > 0.0 && sineSquared <= kFarthestSineSquared)) return false;
+  const double scale = DistanceOverSine(sineSquared) * unitsPerRadian;
+  point = {static_cast<float>(east * scale), static_cast<float>(-north * scale)};
+  return true;
+}
+
+}  // namespace pelmora

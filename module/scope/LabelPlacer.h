@@ -1,0 +1,90 @@
+// Data-block places around a target's symbol, and the search for a place
+// where a block covers no other block and no symbol.
+//
+// A block's lines are centred on one x and stacked downward, so a place is
+// the offset from the symbol's centre to the middle of the block's top edge,
+// in line heights. The first four are the LabelPosition draw parameter's.
+#pragma once
+
+#include <cstdint>
+
+#include "GdiplusFlat.h"
+#include "traffic/TrafficList.h"
+
+namespace pelmora {
+
+enum LabelPlace : int32_t {
+  kLabelAbove = 0,
+  kLabelBelow = 1,
+  kLabelLeft = 2,
+  kLabelRight = 3,
+  kLabelAboveRight = 4,
+  kLabelBelowRight = 5,
+  kLabelBelowLeft = 6,
+  kLabelAboveLeft = 7,
+};
+constexpr int32_t kLabelPlaceCount = 8;
+
+// Offset of the block's first line from the symbol's centre for a line
+// height h. Any value outside the places starts the block at the centre.
+gdip::PointF LabelPlaceOffset(int32_t place, float lineHeight);
+
+// An axis-aligned box in design units; boxes that only touch do not overlap.
+struct LabelBox {
+  float left;
+  float top;
+  float right;
+  float bottom;
+};
+
+// One frame's placement. Begin, then every symbol as an obstacle, then the
+// blocks one by one in drawing order: each goes where it covers nothing
+// placed before it and no symbol, when such a place exists. Boxes are found
+// through a grid of cells at least as large as any box, so each box is
+// listed in at most four cells; storage is fixed.
+class LabelPlacer {
+ public:
+  static constexpr int32_t kMaxBoxes = 2 * static_cast<int32_t>(kTrafficSlots);  // symbols and blocks
+
+  // largestBoxSize: no box added until the next Begin is wider or higher.
+  void Begin(float largestBoxSize);
+  void AddObstacle(const LabelBox& box);
+
+  // Places a block of the given size at the symbol: keptPlace first while it
+  // is free (a place from an earlier frame, or -1), then firstPlace and the
+  // other three LabelPosition places in turn, then the four diagonals; the
+  // first free one wins, else the one that overlaps least (by area). Adds
+  // the block's box and returns its place.
+  int32_t Place(gdip::PointF symbol, float width, float height, float lineHeight, int32_t firstPlace,
+                int32_t keptPlace);
+
+  static LabelBox BoxAt(gdip::PointF symbol, int32_t place, float width, float height, float lineHeight);
+
+ private:
+  static constexpr int32_t kGridCells = 64;        // per axis
+  static constexpr float kGridHalfSpan = 1024.0f;  // the grid covers -1024 to 1024 on both axes
+  static constexpr float kSmallestCell = 32.0f;
+  static constexpr int32_t kMaxEntries = 4 * kMaxBoxes;
+
+  int32_t CellOf(float coordinate) const;
+  // Total overlap of box with the boxes added so far; with firstOnly, stops
+  // at the first one that overlaps.
+  float Overlap(const LabelBox& box, bool firstOnly);
+  void Add(const LabelBox& box);
+
+  float cellSize = kSmallestCell;
+  int32_t cellsPerAxis = kGridCells;
+  LabelBox boxes[kMaxBoxes] = {};
+  int32_t boxCount = 0;
+  // Per cell the first entry, per entry the box and the next entry; -1 ends.
+  int16_t cellFirst[kGridCells * kGridCells] = {};
+  int16_t entryBox[kMaxEntries] = {};
+  int16_t entryNext[kMaxEntries] = {};
+  int32_t entryCount = 0;
+  // Per box the query that last counted it, so a box listed in several
+  // cells counts once.
+  uint32_t boxQuery[kMaxBoxes] = {};
+  uint32_t query = 0;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,31 @@
+#include "ScopeRotation.h"
+
+#include <cmath>
+
+namespace pelmora {
+
+namespace {
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+}  // namespace
+
+ScopeRotation::ScopeRotation(double upDegrees)
+    : upDegrees_(upDegrees),
+      cos_(std::cos(upDegrees * kRadiansPerDegree)),
+      sin_(std::sin(upDegrees * kRadiansPerDegree)) {}
+
+double ScopeRotation::TrueDegrees(double screenDegrees) const {
+  const double degrees = std::fmod(screenDegrees + upDegrees_, 360.0);
+  return degrees < 0.0 ? degrees + 360.0 : degrees;
+}
+
+// With y down, turning by +a clockwise on the screen is x' = x cos a - y sin a,
+// y' = x sin a + y cos a; ToScreen turns by -up, ToNorthUp by +up.
+gdip::PointF ScopeRotation::ToScreen(gdip::PointF p) const {
+  return {static_cast<float>(p.X * cos_ + p.Y * sin_), static_cast<float>(-p.X * sin_ + p.Y * cos_)};
+}
+
+gdip::PointF ScopeRotation::ToNorthUp(gdip::PointF p) const {
+  return {static_cast<float>(p.X * cos_ - p.Y * sin_), static_cast<float>(p.X * sin_ + p.Y * cos_)};
+}
+
+}  // namespace pelmora
