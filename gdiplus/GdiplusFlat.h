@@ -46,6 +46,8 @@ enum StringAlignment : int32_t { StringAlignmentNear = 0, StringAlignmentCenter 
 enum FontStyle : int32_t { FontStyleRegular = 0 };
 
 constexpr int32_t kPixelFormat32bppArgb = 0x26200A;
+// Premultiplied ARGB: GDI+ draws straight into a caller's buffer of this format.
+constexpr int32_t kPixelFormat32bppPArgb = 0xE200B;
 constexpr uint32_t kImageLockModeRead = 1;
 
 struct PointF {
@@ -178,6 +180,11 @@ gdip::Status GDIP_API GdipSetMatrixElements(gdip::GpMatrix* matrix, gdip::Real m
 gdip::Status GDIP_API GdipTranslateMatrix(gdip::GpMatrix* matrix, gdip::Real dx, gdip::Real dy, gdip::MatrixOrder order);
 gdip::Status GDIP_API GdipRotateMatrix(gdip::GpMatrix* matrix, gdip::Real angleDegrees, gdip::MatrixOrder order);
 gdip::Status GDIP_API GdipTransformMatrixPoints(gdip::GpMatrix* matrix, gdip::PointF* points, int32_t count);
+
+// Text drawn once into a small bitmap and copied onto the scope afterwards.
+gdip::Status GDIP_API GdipDrawImageRectI(gdip::GpGraphics* graphics, gdip::GpImage* image, int32_t x, int32_t y,
+                                   int32_t width, int32_t height);
+gdip::Status GDIP_API GdipGetDpiY(gdip::GpGraphics* graphics, gdip::Real* dpi);
 
 // Used by the simulator's canvas only.
 gdip::Status GDIP_API GdipCreateBitmapFromScan0(int32_t width, int32_t height, int32_t stride,
