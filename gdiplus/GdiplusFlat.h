@@ -172,6 +172,12 @@ gdip::Status GDIP_API GdipFillEllipse(gdip::GpGraphics* graphics, gdip::GpBrush*
 gdip::Status GDIP_API GdipDrawString(gdip::GpGraphics* graphics, const gdip::Char* text, int32_t length,
                                const gdip::GpFont* font, const gdip::RectF* layout, const gdip::GpStringFormat* format,
                                const gdip::GpBrush* brush);
+// The box a text would take drawn in layout with format, in world units;
+// the two counts may be null.
+gdip::Status GDIP_API GdipMeasureString(gdip::GpGraphics* graphics, const gdip::Char* text, int32_t length,
+                                  const gdip::GpFont* font, const gdip::RectF* layout,
+                                  const gdip::GpStringFormat* format, gdip::RectF* boundingBox,
+                                  int32_t* codepointsFitted, int32_t* linesFilled);
 
 gdip::Status GDIP_API GdipCreateMatrix(gdip::GpMatrix** matrix);
 gdip::Status GDIP_API GdipDeleteMatrix(gdip::GpMatrix* matrix);

@@ -548,6 +548,30 @@ Status GdipDrawString(GpGraphics* graphics, const Char* text, int32_t length, co
   return entry.Returned();
 }
 
+// Text laid out by a simple model (fake::MeasuredWidth): every character half
+// an em wide, a sixth of an em of padding at each side, a line 1.2 em high.
+Status GdipMeasureString(GpGraphics* graphics, const Char* text, int32_t length, const GpFont* font,
+                         const RectF* layout, const GpStringFormat* format, RectF* box, int32_t* codepointsFitted,
+                         int32_t* linesFilled) {
+  Entry entry("GdipMeasureString");
+  entry.Handles({graphics, font, format}).Args({double(length)}).Text(text, length);
+  const bool formatOk = format == nullptr || Live(format, Kind::StringFormat) != nullptr;
+  const FakeObject* fontObject = Live(font, Kind::Font);
+  if (!entry.Proceed(Live(graphics, Kind::Graphics) && fontObject != nullptr && formatOk && text != nullptr &&
+                     layout != nullptr && box != nullptr && length >= -1)) {
+    return entry.Returned();
+  }
+  int32_t count = length;
+  if (count == -1) {
+    for (count = 0; text[count] != 0;) ++count;
+  }
+  const float em = fake::EmUnits(fontObject->emSize);
+  *box = {layout->X, layout->Y, fake::MeasuredWidth(fontObject->emSize, count), 1.2f * em};
+  if (codepointsFitted != nullptr) *codepointsFitted = count;
+  if (linesFilled != nullptr) *linesFilled = count > 0 ? 1 : 0;
+  return entry.Returned();
+}
+
 Status GdipCreateMatrix(GpMatrix** matrix) {
   Entry entry("GdipCreateMatrix");
   Create(entry, true, matrix, Kind::Matrix);

@@ -85,6 +85,14 @@ int DoubleDeletes();    // GdipDelete* of an object already deleted
 int StartupCount();
 int ShutdownCount();
 
+// What GdipMeasureString gives for text in a font of emSize points: an em
+// of emSize x 96 / 72 world units, half an em per character and a sixth of
+// an em of padding at each side.
+inline float EmUnits(float emSizePoints) { return emSizePoints * 96.0f / 72.0f; }
+inline float MeasuredWidth(float emSizePoints, int characters) {
+  return EmUnits(emSizePoints) * (0.5f * static_cast<float>(characters) + 1.0f / 3.0f);
+}
+
 // A point through the graphics object's world matrix; unchanged for an
 // unknown handle.
 gdip::PointF WorldToDevice(const void* graphics, gdip::PointF point);

@@ -264,6 +264,33 @@ TEST_F(GdiplusFake, RecordsDrawStringTextToLengthOrNul) {
   EXPECT_EQ(fake::Object(font)->familyName, u"Tahoma");
 }
 
+TEST_F(GdiplusFake, MeasuresTextByItsModelToLengthOrNul) {
+  GpGraphics* graphics = MakeGraphics();
+  GpFontFamily* family = nullptr;
+  GpFont* font = nullptr;
+  GdipCreateFontFamilyFromName(u"Tahoma", nullptr, &family);
+  GdipCreateFont(family, 6, 0, UnitPoint, &font);  // an em of 8 units
+  const RectF layout = {10, 20, 0, 0};
+  RectF box = {};
+  int32_t fitted = 0;
+  int32_t lines = 0;
+  ASSERT_EQ(GdipMeasureString(graphics, u"KLM123", -1, font, &layout, nullptr, &box, &fitted, &lines), Ok);
+  EXPECT_FLOAT_EQ(box.Width, 8.0f * (3.0f + 1.0f / 3.0f));  // six half-ems and the padding
+  EXPECT_FLOAT_EQ(box.Height, 9.6f);
+  EXPECT_EQ(box.X, 10.0f);
+  EXPECT_EQ(fitted, 6);
+  EXPECT_EQ(lines, 1);
+  ASSERT_EQ(GdipMeasureString(graphics, u"KLM123", 2, font, &layout, nullptr, &box, nullptr, nullptr), Ok);
+  EXPECT_FLOAT_EQ(box.Width, 8.0f * (1.0f + 1.0f / 3.0f));
+  EXPECT_EQ(fake::CallsNamed("GdipMeasureString")[1].text, u"KL");
+
+  GdipDeleteFont(font);
+  box = {};
+  EXPECT_EQ(GdipMeasureString(graphics, u"KLM123", -1, font, &layout, nullptr, &box, nullptr, nullptr),
+            InvalidParameter);
+  EXPECT_EQ(box.Width, 0.0f) << "a refused call leaves the box alone";
+}
+
 TEST_F(GdiplusFake, SilentModeRecordsAndAllocatesNothingWhileDrawing) {
   GpGraphics* graphics = MakeGraphics();
   GpBrush* brush = MakeBrush();
