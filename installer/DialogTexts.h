@@ -1,5 +1,5 @@
 /* The dialog's identifiers and texts, shared by the Windows resource script
-   and the Linux terminal stand-in so that both show the same words. Plain
+   and the terminal stand-in so that both show the same words. Plain
    preprocessor definitions, because the resource compiler reads this too. */
 #pragma once
 
@@ -12,3 +12,4 @@
   "'dll.xml' file, a backup copy named 'dll.xml.before_Pelmora' will be created."
 #define SETUP_DIALOG_PROMPT "Click OK to proceed."
 #define SETUP_DIALOG_GROUP "Information"
+#define SETUP_DIALOG_OK "OK"

@@ -1,11 +1,9 @@
 #include "RegisterModule.h"
 
-#include "FileSystem.h"
-#include "InstallLog.h"
-#include "LaunchEntry.h"
-#include "TextFiles.h"
+#include <vector>
 
-#include <cstdio>
+#include "FileSystem.h"
+#include "FolderRegistration.h"
 
 namespace pelmora::installer {
 
@@ -13,58 +11,62 @@ namespace {
 
 constexpr char kErrorCaption[] = "ERROR";
 
-struct InstallPaths {
-  std::string fsxFolder;  // ends with a separator
-  std::string dllXml;
-  std::string backup;
+// A simulator that keeps its dll.xml under the application-data folder.
+struct Simulator {
+  const char* settingsFolder;  // under "<application data>\Microsoft\"
+  const char* name;            // as the user is told
 };
 
-InstallPaths MakeInstallPaths(const std::string& appDataFolder, const std::string& moduleName) {
+// FSX comes first: with FSX alone, everything is as it always was.
+constexpr Simulator kSimulators[] = {{"FSX", "FSX"}, {"FSX-SE", "FSX-SE"}};
+
+struct Installation {
+  const Simulator* simulator;
   InstallPaths paths;
-  paths.fsxFolder = appDataFolder + kPathSeparator + "Microsoft" + kPathSeparator + "FSX" + kPathSeparator;
-  paths.dllXml = paths.fsxFolder + "dll.xml";
-  paths.backup = paths.fsxFolder + "dll.xml.before_" + moduleName;
-  return paths;
+  FolderResult result;
+};
+
+std::string SettingsFolder(const std::string& appDataFolder, const Simulator& simulator) {
+  return appDataFolder + kPathSeparator + "Microsoft" + kPathSeparator + simulator.settingsFolder + kPathSeparator;
 }
 
-enum class BackupStep { Made, NotMade, Failed };
-
-// A backup already there is kept: it holds dll.xml as it was before the
-// module was first added, which is what its name promises and what the user
-// would go back to. The copy leaves dll.xml itself in place, so no moment
-// comes when FSX or the user finds it missing.
-BackupStep BackUpDllXml(const InstallPaths& paths) {
-  if (!PathExists(paths.dllXml) || PathExists(paths.backup)) {
-    WriteLogLine("Rename return non-null value.\n");
-    return BackupStep::NotMade;
+// What one installation's part of the message says.
+std::string OutcomeText(const Installation& installation, const std::string& moduleName) {
+  const std::string simulator = installation.simulator->name;
+  switch (installation.result.outcome) {
+    case FolderOutcome::Registered:
+    case FolderOutcome::AlreadyListed: return "The module has been successfully registered in " + simulator + ".\n";
+    case FolderOutcome::ListedDisabled:
+      return "The module is listed in " + installation.paths.dllXml + " but disabled, so " + simulator +
+             " does not load it. To enable it, open that file in a text editor, change <Disabled>True</Disabled> to "
+             "<Disabled>False</Disabled> in the <Launch.Addon> entry named " +
+             moduleName + ", and save it.\n";
+    case FolderOutcome::Failed: break;
   }
-  if (CopyFileBytes(paths.dllXml, paths.backup) != CopyOutcome::Done) {
-    WriteLogLine("Rename return non-null value.\n");
-    return BackupStep::Failed;
-  }
-  WriteLogLine("Rename successful.\n");
-  return BackupStep::Made;
+  return installation.result.failureText;
 }
 
-std::string FailureText(EntryResult result, const InstallPaths& paths) {
-  switch (result) {
-    case EntryResult::SourceUnreadable: return "Could not read " + paths.dllXml + ". It was not changed.\n";
-    case EntryResult::TargetUnwritable:
-      return "Could not write the new dll.xml in " + paths.fsxFolder + ". dll.xml was not changed.\n";
-    case EntryResult::NoClosingTag:
-      return "No line of dll.xml begins with the closing tag </SimBase.Document>, so the module "
-             "could not be added. dll.xml was not changed.\n";
-    case EntryResult::Done: break;
+// One message for all installations: an error when any failed, a warning
+// when any has the module disabled, otherwise a success. With several
+// installations each part starts with its simulator's name.
+void ReportOutcomes(SetupPlatform& platform, const std::vector<Installation>& installations,
+                    const std::string& moduleName) {
+  bool failed = false;
+  bool disabled = false;
+  std::string text;
+  for (const Installation& installation : installations) {
+    failed = failed || installation.result.outcome == FolderOutcome::Failed;
+    disabled = disabled || installation.result.outcome == FolderOutcome::ListedDisabled;
+    if (installations.size() > 1) text += std::string(installation.simulator->name) + ": ";
+    text += OutcomeText(installation, moduleName);
   }
-  return {};
-}
-
-// Reads the current dll.xml, not the backup: the backup may be older.
-EntryResult UpdateDllXml(const InstallPaths& paths, const std::string& moduleName, const std::string& modulePath) {
-  if (!PathExists(paths.dllXml)) {
-    return WriteNewDllXml(paths.dllXml, moduleName, modulePath);
+  if (failed) {
+    platform.ShowMessage(text, kErrorCaption, MessageIcon::Error);
+  } else if (disabled) {
+    platform.ShowMessage(text, "Warning", MessageIcon::Warning);
+  } else {
+    platform.ShowMessage(text, "Success", MessageIcon::Information);
   }
-  return InsertLaunchEntry(paths.dllXml, paths.dllXml, moduleName, modulePath);
 }
 
 }  // namespace
@@ -75,39 +77,27 @@ bool RegisterModule(SetupPlatform& platform, const std::string& moduleName, cons
     platform.ShowMessage("Error in locating Application Data folder\n", kErrorCaption, MessageIcon::Error);
     return false;
   }
-  const InstallPaths paths = MakeInstallPaths(appDataFolder, moduleName);
-  // FSX makes this folder on its first start; without it there is no FSX
-  // to register with, and creating it would only leave litter behind.
-  if (!IsFolder(paths.fsxFolder)) {
-    platform.ShowMessage("The FSX folder " + paths.fsxFolder +
-                             " was not found. Start FSX once, then run "
-                             "this program again.\n",
+  // A simulator makes its folder on its first start; without one there is
+  // nothing to register with, and creating it would only leave litter.
+  std::vector<Installation> installations;
+  for (const Simulator& simulator : kSimulators) {
+    const std::string folder = SettingsFolder(appDataFolder, simulator);
+    if (IsFolder(folder)) installations.push_back({&simulator, InstallPaths(folder, moduleName), {}});
+  }
+  if (installations.empty()) {
+    platform.ShowMessage("The FSX folder " + SettingsFolder(appDataFolder, kSimulators[0]) +
+                             " was not found. Start FSX once, then run this program again.\n",
                          kErrorCaption, MessageIcon::Error);
     return false;
   }
-  OpenInstallLog(paths.fsxFolder, moduleName, platform.Now());
-  const BackupStep backup = BackUpDllXml(paths);
-  if (backup == BackupStep::Failed) {
-    platform.ShowMessage("Could not create the backup copy " + paths.backup + ". dll.xml was not changed.\n",
-                         kErrorCaption, MessageIcon::Error);
-    return false;
+  bool allListed = true;
+  for (Installation& installation : installations) {
+    installation.result = RegisterInFolder(installation.paths, moduleName, modulePath, platform.Now());
+    const FolderOutcome outcome = installation.result.outcome;
+    allListed = allListed && (outcome == FolderOutcome::Registered || outcome == FolderOutcome::AlreadyListed);
   }
-  const EntryResult result = UpdateDllXml(paths, moduleName, modulePath);
-  if (result != EntryResult::Done) {
-    // A failed run leaves no backup of its own behind: the next run makes it afresh.
-    if (backup == BackupStep::Made) {
-      std::remove(paths.backup.c_str());
-    }
-    platform.ShowMessage(FailureText(result, paths), kErrorCaption, MessageIcon::Error);
-    return false;
-  }
-  WriteLogLine("Update successful.\n");
-  platform.ShowMessage("The module has been successfully registered in FSX.\n", "Success", MessageIcon::Information);
-  return true;
-}
-
-bool RegisterModule(const std::string& moduleName, const std::string& modulePath) {
-  return RegisterModule(SystemPlatform(), moduleName, modulePath);
+  ReportOutcomes(platform, installations, moduleName);
+  return allListed;
 }
 
 }  // namespace pelmora::installer

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SetupPlatform.h"
-
 #include <string>
+
+#include "SetupPlatform.h"
 
 namespace pelmora::installer {
 
@@ -10,15 +10,15 @@ namespace pelmora::installer {
 constexpr char kPelmoraModuleName[] = "Pelmora";
 constexpr char kPelmoraModulePath[] = "Addon Modules\\Pelmora.dll";
 
-// Adds the module's entry to "<application data>\Microsoft\FSX\dll.xml":
-// keeps a backup "dll.xml.before_<module name>" of the file as it was before
-// the module was first added, writes the new dll.xml, logs each step in
-// "<module name>.log" beside it and tells the user the outcome in a message.
-// Returns true when dll.xml now lists the module. On false the dialog stays
-// open for another try, and dll.xml and the backup are as they were.
+// Adds the module's entry to the dll.xml of every installation found under
+// the application-data folder: FSX's "Microsoft\FSX\" and, when it exists,
+// FSX: Steam Edition's "Microsoft\FSX-SE\". In each it keeps a backup
+// "dll.xml.before_<module name>" of the file as it was before the module was
+// first added, writes the new dll.xml and logs each step in
+// "<module name>.log" beside it; then one message tells the user the outcome
+// in each. Returns true when every installation found lists the module,
+// enabled. On false the dialog stays open for another try; an installation
+// that failed keeps dll.xml and its backup as they were.
 bool RegisterModule(SetupPlatform& platform, const std::string& moduleName, const std::string& modulePath);
-
-// The same on this program's own platform.
-bool RegisterModule(const std::string& moduleName, const std::string& modulePath);
 
 }  // namespace pelmora::installer

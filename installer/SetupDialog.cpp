@@ -5,6 +5,37 @@
 
 namespace pelmora::installer {
 
+namespace {
+
+// Message boxes without an owner window.
+class MessageBoxPlatform : public SetupPlatform {
+ public:
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
+    UINT iconFlag = MB_ICONINFORMATION;
+    if (icon == MessageIcon::Error) iconFlag = MB_ICONERROR;
+    if (icon == MessageIcon::Warning) iconFlag = MB_ICONWARNING;
+    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | iconFlag);
+  }
+};
+
+// The template places the dialog at 0,0: it is meant to open centred on the
+// work area of the screen it is on, as dialogs of application frameworks do.
+void CentreOnScreen(HWND window) {
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  RECT frame;
+  if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor) ||
+      !GetWindowRect(window, &frame)) {
+    return;
+  }
+  const RECT& area = monitor.rcWork;
+  const int x = area.left + (area.right - area.left - (frame.right - frame.left)) / 2;
+  const int y = area.top + (area.bottom - area.top - (frame.bottom - frame.top)) / 2;
+  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 SetupDialog::SetupDialog(HINSTANCE instance)
     : instance_(instance), icon_(LoadIconA(instance, MAKEINTRESOURCEA(IDI_SETUP_ICON))) {}
 
@@ -38,6 +69,7 @@ INT_PTR SetupDialog::HandleMessage(HWND window, UINT message, WPARAM wParam) {
 
 // TRUE lets the dialog manager put the focus on the first control that takes it.
 BOOL SetupDialog::OnInitDialog(HWND window) {
+  CentreOnScreen(window);
   SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
   return TRUE;
@@ -68,12 +100,14 @@ void SetupDialog::OnCommand(HWND window, WPARAM wParam) {
     return;
   }
   switch (LOWORD(wParam)) {
-    case IDOK:
+    case IDOK: {
       // A failed run leaves the dialog up, so the user can try again.
-      if (RegisterModule(kPelmoraModuleName, kPelmoraModulePath)) {
+      MessageBoxPlatform platform;
+      if (RegisterModule(platform, kPelmoraModuleName, kPelmoraModulePath)) {
         EndDialog(window, IDOK);
       }
       break;
+    }
     case IDCANCEL:
       // Esc: the dialog ends and nothing is touched.
       EndDialog(window, IDCANCEL);

@@ -4,6 +4,8 @@
 
 namespace pelmora::installer {
 
+bool SetupPlatform::FindAppDataFolder(std::string& folder) { return FindSystemAppDataFolder(folder); }
+
 LocalTime SetupPlatform::Now() {
   const std::time_t now = std::time(nullptr);
   // The installer has a single thread, so the C library's shared result is safe here.

@@ -8,7 +8,7 @@ namespace pelmora::installer {
 // where the user's application data lives, a way to tell the user something,
 // and the local time for the log. Tests replace all three.
 
-enum class MessageIcon { Error, Information };
+enum class MessageIcon { Error, Warning, Information };
 
 struct LocalTime {
   int year;        // four digits
@@ -24,7 +24,7 @@ class SetupPlatform {
 
   // The user's application-data folder, without a trailing separator.
   // Returns false when the system cannot name it.
-  virtual bool FindAppDataFolder(std::string& folder) = 0;
+  virtual bool FindAppDataFolder(std::string& folder);
 
   // A modal message; returns once the user has dismissed it.
   virtual void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
@@ -33,7 +33,8 @@ class SetupPlatform {
   virtual LocalTime Now();
 };
 
-// The platform this program was built for.
-SetupPlatform& SystemPlatform();
+// The application-data folder as the system names it: the shell's on
+// Windows, the environment variable APPDATA (unset or empty: none) on Linux.
+bool FindSystemAppDataFolder(std::string& folder);
 
 }  // namespace pelmora::installer

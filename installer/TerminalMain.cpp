@@ -1,43 +1,69 @@
 // The dialog's terminal stand-in: shows the dialog's texts, then reads one
-// line per key press. An empty line or "ok" presses OK, "esc" or the end of
-// input presses Esc. Exit status 0 after a successful registration, 1 otherwise.
+// line per key press. A line that is empty or says "ok" presses OK, one that
+// says "esc" or the end of input presses Esc (letter case and surrounding
+// blanks do not matter). A message box is a line "CAPTION: TEXT". Exit
+// status 0 after a successful registration, 1 otherwise.
+//
+// On Linux this is PelmoraSetup itself; the Windows build makes it as a
+// console program for tests, with the real application-data folder.
+
+#include <iostream>
+#include <string>
 
 #include "DialogTexts.h"
 #include "InstallLog.h"
 #include "RegisterModule.h"
 
-#include <iostream>
-#include <string>
-
 namespace pelmora::installer {
 
 namespace {
 
+class TerminalPlatform : public SetupPlatform {
+ public:
+  // The text's own trailing line feed ends the line.
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon) override {
+    std::cout << caption << ": " << text << std::flush;
+  }
+};
+
 enum class Press { Ok, Esc, Other };
+
+// The line without surrounding blanks, in lower case.
+std::string Normalised(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  std::string word;
+  for (std::size_t i = first; i <= line.find_last_not_of(" \t\r"); ++i) {
+    word += (line[i] >= 'A' && line[i] <= 'Z') ? static_cast<char>(line[i] - 'A' + 'a') : line[i];
+  }
+  return word;
+}
 
 Press ReadPress() {
   std::string line;
-  if (!std::getline(std::cin, line)) {
-    return Press::Esc;
-  }
-  if (!line.empty() && line.back() == '\r') {
-    line.pop_back();
-  }
-  if (line.empty() || line == "ok") {
-    return Press::Ok;
-  }
-  return line == "esc" ? Press::Esc : Press::Other;
+  if (!std::getline(std::cin, line)) return Press::Esc;
+  const std::string word = Normalised(line);
+  if (word.empty() || word == "ok") return Press::Ok;
+  return word == "esc" ? Press::Esc : Press::Other;
+}
+
+// Every text of the dialog, top to bottom as it shows them.
+void ShowDialog() {
+  std::cout << SETUP_DIALOG_CAPTION << "\n"
+            << SETUP_DIALOG_GROUP << "\n"
+            << SETUP_DIALOG_EXPLANATION << "\n"
+            << SETUP_DIALOG_PROMPT << "\n"
+            << "[" << SETUP_DIALOG_OK << "]" << std::endl;
 }
 
 // Like the dialog, OK only ends the program after a run that succeeded.
 bool RunDialog() {
-  std::cout << SETUP_DIALOG_CAPTION << "\n" << SETUP_DIALOG_EXPLANATION << "\n" << SETUP_DIALOG_PROMPT << std::endl;
+  TerminalPlatform platform;
+  ShowDialog();
   for (;;) {
     switch (ReadPress()) {
       case Press::Ok:
-        if (RegisterModule(kPelmoraModuleName, kPelmoraModulePath)) {
-          return true;
-        }
+        if (RegisterModule(platform, kPelmoraModuleName, kPelmoraModulePath)) return true;
         break;
       case Press::Esc: return false;
       case Press::Other: break;

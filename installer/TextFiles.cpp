@@ -41,37 +41,11 @@ std::string ToCrLf(const std::string& text) {
   return converted;
 }
 
-bool PieceReader::Next(std::string& piece) {
-  piece.clear();
-  while (piece.size() < kMaxPieceBytes) {
-    int byte = std::getc(file_);
-    if (byte == EOF) {
-      break;
-    }
-    if (byte == '\r') {
-      const int next = std::getc(file_);
-      if (next == '\n') {
-        byte = '\n';
-      } else if (next != EOF) {
-        std::ungetc(next, file_);
-      }
-    }
-    piece += static_cast<char>(byte);
-    if (byte == '\n') {
-      break;
-    }
-  }
-  if (std::ferror(file_)) {
-    failed_ = true;
-  }
-  return !piece.empty() && !failed_;
-}
-
 ReplacementFile::ReplacementFile(const std::string& targetPath)
-    : targetPath_(targetPath),
-      tempPath_(targetPath + ".tmp"),
-      file_(OpenFile(tempPath_, "wb")),
-      ownsTempFile_(static_cast<bool>(file_)) {}
+    : targetPath_(targetPath), tempPath_(targetPath + ".tmp") {
+  if (RemoveLeftoverFile(tempPath_)) file_ = FileHandle(CreateNewFile(tempPath_));
+  ownsTempFile_ = static_cast<bool>(file_);
+}
 
 ReplacementFile::~ReplacementFile() {
   file_.Close();
@@ -82,7 +56,7 @@ ReplacementFile::~ReplacementFile() {
   }
 }
 
-void ReplacementFile::WriteBytes(const std::string& bytes) {
+void ReplacementFile::WriteBytes(std::string_view bytes) {
   if (!file_ || writeFailed_) {
     writeFailed_ = true;
     return;
@@ -102,26 +76,6 @@ bool ReplacementFile::Commit() {
   }
   committed_ = true;
   return true;
-}
-
-CopyOutcome CopyFileBytes(const std::string& sourcePath, const std::string& targetPath) {
-  FileHandle source = OpenFile(sourcePath, "rb");
-  if (!source) {
-    return CopyOutcome::SourceUnreadable;
-  }
-  ReplacementFile target(targetPath);
-  if (!target.IsOpen()) {
-    return CopyOutcome::TargetUnwritable;
-  }
-  char buffer[4096];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, source.get())) > 0) {
-    target.WriteBytes(std::string(buffer, count));
-  }
-  if (std::ferror(source.get())) {
-    return CopyOutcome::SourceUnreadable;
-  }
-  return target.Commit() ? CopyOutcome::Done : CopyOutcome::TargetUnwritable;
 }
 
 }  // namespace pelmora::installer

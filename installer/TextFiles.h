@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace pelmora::installer {
 
@@ -33,29 +33,14 @@ FileHandle OpenFile(const std::string& path, const char* mode);
 // Text in the installer uses LF for a line end; files get CR LF.
 std::string ToCrLf(const std::string& text);
 
-// Reads a file as text in the Windows convention: CR LF arrives as LF, every
-// other byte (a lone CR included) arrives as it is.
-class PieceReader {
- public:
-  // A line longer than this arrives in several pieces.
-  static constexpr std::size_t kMaxPieceBytes = 98;
-
-  explicit PieceReader(std::FILE* file) : file_(file) {}
-
-  // The next piece: at most kMaxPieceBytes bytes, ending after the first LF
-  // if one comes within that. False at the end of the file or on a read error.
-  bool Next(std::string& piece);
-  bool Failed() const { return failed_; }
-
- private:
-  std::FILE* file_;
-  bool failed_ = false;
-};
-
 // A file that replaces `targetPath` only once it has been written in full:
-// the bytes go to a temporary file in the same folder, and Commit() moves it
-// onto the target. Until then the target keeps its old content; a writer
-// destroyed without a successful Commit() deletes its temporary file.
+// the bytes go to a temporary file "<target>.tmp" beside it, and Commit()
+// moves that onto the target. Until then the target keeps its old content;
+// a writer destroyed without a successful Commit() deletes its temporary
+// file. The temporary file is always a new one: a regular file of that name
+// left by a run that died is removed first, and anything else there (a
+// symbolic link, a folder) makes the writer fail to open, so no write ever
+// goes through a name that someone else put there.
 class ReplacementFile {
  public:
   explicit ReplacementFile(const std::string& targetPath);
@@ -64,8 +49,7 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   bool IsOpen() const { return static_cast<bool>(file_); }
-  void WriteBytes(const std::string& bytes);
-  void WriteText(const std::string& text) { WriteBytes(ToCrLf(text)); }
+  void WriteBytes(std::string_view bytes);
   // False when any write, the flush or the move failed.
   bool Commit();
 
@@ -73,13 +57,9 @@ class ReplacementFile {
   std::string targetPath_;
   std::string tempPath_;
   FileHandle file_;
-  bool ownsTempFile_;
+  bool ownsTempFile_ = false;
   bool writeFailed_ = false;
   bool committed_ = false;
 };
-
-// Copies a file byte for byte, through a ReplacementFile.
-enum class CopyOutcome { Done, SourceUnreadable, TargetUnwritable };
-CopyOutcome CopyFileBytes(const std::string& sourcePath, const std::string& targetPath);
 
 }  // namespace pelmora::installer

@@ -1,23 +1,37 @@
 // The registration run on arbitrary dll.xml bytes and leftovers of earlier
-// runs, in a real folder (on tmpfs when there is one). The first input byte
-// says which files exist beforehand: bit 0 dll.xml, bit 1 the backup
-// "dll.xml.before_Pelmora", bit 2 a temporary "dll.xml.tmp" of a run that
-// died, bit 3 clear: no FSX folder at all. With a backup, the next two bytes
-// are its length (little-endian, up to 4095) and its bytes follow; the rest
-// is dll.xml.
+// runs, in a real folder in the system's temporary directory. The first
+// input byte says what exists beforehand:
+//   bit 0  dll.xml
+//   bit 1  the backup "dll.xml.before_Pelmora"
+//   bit 2  a temporary "dll.xml.tmp" of a run that died
+//   bit 3  set: no FSX folder at all
+//   bit 4  dll.xml is a symbolic link to a file in another folder
+//   bit 5  "dll.xml.tmp" is a symbolic link to a file that must stay as it is
+//   bit 6  an FSX-SE folder beside FSX's, with the same dll.xml and no backup
+// With a backup, the next two bytes are its length (little-endian, up to
+// 4095) and its bytes follow; the rest is dll.xml.
 //
-// Afterwards, by the installer's rules:
-// - dll.xml read as text (CR LF as LF) gains exactly the eight entry lines,
-//   directly before the first line that begins with the closing tag (after
-//   spaces or tabs, in any letter case), and every line end is written as
-//   CR LF; or it gains nothing when the module name appears up to and
-//   including that line; or, with no such line and no name, the run is
-//   refused and dll.xml keeps its bytes exactly.
+// Afterwards, by the installer's rules, in each installation folder:
+// - The module counts as listed when a <Launch.Addon> element outside
+//   comments, CDATA and tags, ended before the first closing-tag line (or
+//   anywhere, without one), has the <Name> Pelmora or a <Path> whose file
+//   name is Pelmora.dll (letter case and blanks ignored). Listed, dll.xml is
+//   the same file with the same bytes and times, and no backup is made;
+//   listed only by disabled elements, the run does not succeed.
+// - Otherwise dll.xml gains exactly the eight entry lines directly before
+//   the first line that begins (after spaces or tabs) with the closing tag
+//   outside comments, CDATA and tags, each line ending as that line ends
+//   (CR LF when it has no end); every other byte stays. With no such line,
+//   or when the temporary file is a link, the run fails and dll.xml keeps
+//   its bytes.
 // - Without dll.xml a new one holds the entry once, before its closing tag.
-// - A backup that existed keeps its bytes; otherwise a successful run on an
-//   existing dll.xml leaves a backup byte-identical to the old dll.xml, and
-//   every other run leaves none.
-// - No temporary file is left behind.
+// - A backup that existed keeps its bytes; otherwise a run that added the
+//   entry leaves a backup byte-identical to the old dll.xml, and every other
+//   run leaves none. A linked dll.xml stays a link to the updated file.
+// - No temporary or lock file is left behind, and no link is written through.
+// The run succeeds when every folder lists the module, enabled; its one
+// message says ERROR when any folder failed, Warning when one lists it
+// disabled, Success otherwise.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,8 +53,9 @@ namespace pelmora::installer {
 namespace {
 
 const std::string kModule = "Pelmora";
-const std::string kEntry = ExpectedEntry("\n");
 const std::string kClosingTag = "</simbase.document>";
+const std::string kKeepMe = "a file that a link leads to\n";
+constexpr std::size_t npos = std::string::npos;
 
 [[noreturn]] void Broken(const std::string& what) {
   std::fprintf(stderr, "installer_fuzzer: %s\n", what.c_str());
@@ -50,11 +65,12 @@ const std::string kClosingTag = "</simbase.document>";
 class QuietPlatform final : public SetupPlatform {
  public:
   std::string appData;
+  std::string caption;
   bool FindAppDataFolder(std::string& folder) override {
     folder = appData;
     return true;
   }
-  void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
+  void ShowMessage(const std::string&, const std::string& shown, MessageIcon) override { caption = shown; }
   LocalTime Now() override { return {2025, 1, 5, 18, 32}; }
 };
 
@@ -74,6 +90,16 @@ void Write(const std::string& path, const std::string& bytes) {
   if (file == nullptr) Broken("cannot write " + path);
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
+}
+
+void Link(const std::string& target, const std::string& path) {
+  if (symlink(target.c_str(), path.c_str()) != 0) Broken("cannot link " + path);
+}
+
+std::string LinkTarget(const std::string& path) {
+  char target[4096];
+  const ssize_t length = readlink(path.c_str(), target, sizeof target);
+  return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
 }
 
 std::vector<std::string> Names(const std::string& folder) {
@@ -98,9 +124,10 @@ void Empty(const std::string& folder) {
 std::string Root();
 
 void RemoveRoot() {
-  Empty(Root() + "/appdata/Microsoft/FSX");
-  Empty(Root() + "/appdata/Microsoft");
-  Empty(Root() + "/appdata");
+  for (const char* folder :
+       {"/appdata/Microsoft/FSX", "/appdata/Microsoft/FSX-SE", "/appdata/Microsoft", "/appdata", "/elsewhere"}) {
+    Empty(Root() + folder);
+  }
   rmdir(Root().c_str());
 }
 
@@ -116,59 +143,263 @@ std::string Root() {
   return *root;
 }
 
-// dll.xml as the installer reads it: CR LF is one line end.
-std::string AsText(const std::string& bytes) {
-  std::string text;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text += bytes[i];
-  }
-  return text;
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerTrimmed(const std::string& text) {
+  size_t first = 0;
+  size_t last = text.size();
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  std::string word;
+  for (size_t i = first; i < last; ++i) word += Lower(text[i]);
+  return word;
 }
 
-std::string WithCrLf(const std::string& text) {
-  std::string bytes;
-  for (const char c : text) {
-    if (c == '\n') bytes += '\r';
-    bytes += c;
-  }
-  return bytes;
-}
+// What the rules say about one dll.xml, worked out byte by byte.
+struct Reading {
+  bool enabled = false;   // an element lists the module, not disabled
+  bool disabled = false;  // an element lists it disabled
+  size_t closingLine = npos;
+  std::string lineEnd;
+};
 
-bool BeginsWithClosingTag(const std::string& line) {
-  size_t start = 0;
-  while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
-  if (line.size() - start < kClosingTag.size()) return false;
-  for (size_t i = 0; i < kClosingTag.size(); ++i) {
-    char c = line[start + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kClosingTag[i]) return false;
+class Reader {
+ public:
+  explicit Reader(const std::string& text) : s_(text) {}
+
+  Reading Run() {
+    size_t i = 0;
+    while (i < s_.size()) {
+      if (s_[i] != '<') {
+        if (field_ >= 0) fields_[field_] += s_[i];
+        ++i;
+      } else if (ClosingLineAt(i)) {
+        break;
+      } else {
+        i = Markup(i);
+      }
+    }
+    return reading_;
   }
-  return true;
-}
+
+ private:
+  bool Has(size_t at, const char* text) const { return s_.compare(at, std::string(text).size(), text) == 0; }
+
+  // A '<' outside markup that begins its line after blanks and starts the
+  // closing tag.
+  bool ClosingLineAt(size_t i) {
+    if (s_.size() - i < kClosingTag.size()) return false;
+    for (size_t k = 0; k < kClosingTag.size(); ++k) {
+      if (Lower(s_[i + k]) != kClosingTag[k]) return false;
+    }
+    size_t start = i;
+    while (start > 0 && (s_[start - 1] == ' ' || s_[start - 1] == '\t')) --start;
+    if (start > 0 && s_[start - 1] != '\n') return false;
+    reading_.closingLine = start;
+    const size_t end = s_.find('\n', i);
+    reading_.lineEnd = (end != npos && s_[end - 1] != '\r') ? "\n" : "\r\n";
+    return true;
+  }
+
+  size_t Past(size_t from, const char* terminator) const {
+    const size_t at = s_.find(terminator, from);
+    return at == npos ? s_.size() : at + std::string(terminator).size();
+  }
+
+  size_t Markup(size_t i) {
+    if (Has(i, "<!--")) return Past(i + 4, "-->");
+    if (Has(i, "<![CDATA[")) {
+      const size_t close = s_.find("]]>", i + 9);
+      if (field_ >= 0) fields_[field_] += s_.substr(i + 9, (close == npos ? s_.size() : close) - (i + 9));
+      return close == npos ? s_.size() : close + 3;
+    }
+    if (Has(i, "<?")) return Past(i + 2, "?>");
+    if (Has(i, "<!")) return Past(i + 2, ">");
+    // A tag: to its '>', over quoted values.
+    size_t j = i + 1;
+    char quote = 0;
+    for (; j < s_.size(); ++j) {
+      if (quote != 0) {
+        if (s_[j] == quote) quote = 0;
+      } else if (s_[j] == '"' || s_[j] == '\'') {
+        quote = s_[j];
+      } else if (s_[j] == '>') {
+        break;
+      }
+    }
+    if (j >= s_.size()) return s_.size();
+    const bool closing = s_[i + 1] == '/';
+    size_t nameEnd = i + (closing ? 2 : 1);
+    while (nameEnd < s_.size() && std::string(" \t\r\n/>").find(s_[nameEnd]) == npos) ++nameEnd;
+    std::string name;
+    for (size_t k = i + (closing ? 2 : 1); k < nameEnd; ++k) name += Lower(s_[k]);
+    if (closing) {
+      EndTag(name);
+    } else if (s_[j - 1] != '/') {
+      StartTag(name);
+    }
+    return j + 1;
+  }
+
+  void StartTag(const std::string& name) {
+    if (name == "launch.addon") {
+      inAddon_ = true;
+      field_ = -1;
+      for (std::string& field : fields_) field.clear();
+      return;
+    }
+    if (!inAddon_ || field_ >= 0) return;
+    const char* const tags[] = {"name", "path", "disabled"};
+    for (int k = 0; k < 3; ++k) {
+      if (name == tags[k]) {
+        field_ = k;
+        fieldName_ = name;
+        fields_[k].clear();
+      }
+    }
+  }
+
+  void EndTag(const std::string& name) {
+    if (field_ >= 0 && name == fieldName_) {
+      field_ = -1;
+      return;
+    }
+    if (!inAddon_ || name != "launch.addon") return;
+    inAddon_ = false;
+    field_ = -1;
+    const std::string path = LowerTrimmed(fields_[1]);
+    const size_t slash = path.find_last_of("/\\");
+    const bool names =
+        LowerTrimmed(fields_[0]) == "pelmora" || (slash == npos ? path : path.substr(slash + 1)) == "pelmora.dll";
+    if (!names) return;
+    if (LowerTrimmed(fields_[2]) == "true") {
+      reading_.disabled = true;
+    } else {
+      reading_.enabled = true;
+    }
+  }
+
+  const std::string& s_;
+  Reading reading_;
+  bool inAddon_ = false;
+  int field_ = -1;  // 0 Name, 1 Path, 2 Disabled, or -1
+  std::string fieldName_;
+  std::string fields_[3];
+};
 
 size_t Occurrences(const std::string& text, const std::string& part) {
   size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  for (size_t at = text.find(part); at != npos; at = text.find(part, at + 1)) ++count;
   return count;
 }
 
-// What dll.xml should hold after a run on `old`; nullopt when the run must
-// be refused (dll.xml then keeps its bytes).
-std::optional<std::string> Expected(const std::string& old) {
-  const std::string text = AsText(old);
-  size_t lineStart = 0;
-  while (lineStart < text.size()) {
-    size_t lineEnd = text.find('\n', lineStart);
-    lineEnd = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
-    if (BeginsWithClosingTag(text.substr(lineStart, lineEnd - lineStart))) {
-      if (text.substr(0, lineEnd).find(kModule) != std::string::npos) return WithCrLf(text);
-      return WithCrLf(text.substr(0, lineStart) + kEntry + text.substr(lineStart));
+struct Setup {
+  std::optional<std::string> backup;
+  std::optional<std::string> dllXml;
+  bool leftoverTemporary;
+  bool linkedDllXml;
+  bool linkedTemporary;
+};
+
+struct Stamp {
+  ino_t inode;
+  timespec modified;
+};
+
+Stamp StampOf(const std::string& path) {
+  struct stat status = {};
+  stat(path.c_str(), &status);
+  return {status.st_ino, status.st_mtim};
+}
+
+bool operator==(const Stamp& a, const Stamp& b) {
+  return a.inode == b.inode && a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+// One folder as the input asks for it; returns dll.xml's stamp.
+Stamp Arrange(const std::string& folder, const std::string& elsewhere, const Setup& setup) {
+  mkdir(folder.c_str(), 0700);
+  if (setup.dllXml) {
+    if (setup.linkedDllXml) {
+      Write(elsewhere + "/dll.xml", *setup.dllXml);
+      Link(elsewhere + "/dll.xml", folder + "/dll.xml");
+    } else {
+      Write(folder + "/dll.xml", *setup.dllXml);
     }
-    lineStart = lineEnd;
   }
-  if (text.find(kModule) != std::string::npos) return WithCrLf(text);
-  return std::nullopt;
+  if (setup.backup) Write(folder + "/dll.xml.before_Pelmora", *setup.backup);
+  if (setup.linkedTemporary) {
+    Link(elsewhere + "/keep-me", folder + "/dll.xml.tmp");
+  } else if (setup.leftoverTemporary) {
+    Write(folder + "/dll.xml.tmp", "half a dll.xml from a run that died");
+  }
+  return StampOf(folder + "/dll.xml");
+}
+
+enum class Verdict { Listed, Disabled, Failed };
+
+// Checks one folder after the run against the rules.
+// Checks that only dll.xml, the backup and the log are left in a folder,
+// with the links of the input where they were. A regular temporary file of
+// a run that died stays where no new dll.xml was written beside it.
+void CheckNames(const std::string& folder, const Setup& setup, bool wroteBeside) {
+  for (const std::string& name : Names(folder)) {
+    if (name == "dll.xml.tmp" && (setup.linkedTemporary || (setup.leftoverTemporary && !wroteBeside))) continue;
+    if (name != "dll.xml" && name != "dll.xml.before_Pelmora" && name != "Pelmora.log") Broken("left behind: " + name);
+  }
+  if (setup.linkedTemporary && LinkTarget(folder + "/dll.xml.tmp").empty()) Broken("the linked temporary file went");
+  if (setup.linkedDllXml && LinkTarget(folder + "/dll.xml").empty()) Broken("dll.xml is no longer a link");
+}
+
+// A new dll.xml where there was none: the entry once, before the closing
+// tag, CR LF line ends.
+Verdict CheckNewDllXml(const Setup& setup, const std::optional<std::string>& dllXml,
+                       const std::optional<std::string>& backup) {
+  if (!setup.backup && backup) Broken("a backup without a dll.xml to back up");
+  if (setup.linkedTemporary) {
+    if (dllXml) Broken("a new dll.xml was written through a linked temporary file");
+    return Verdict::Failed;
+  }
+  if (!dllXml) Broken("no new dll.xml");
+  const std::string& text = *dllXml;
+  const std::string entry = ExpectedEntry("\r\n");
+  if (Occurrences(text, "\n") != Occurrences(text, "\r\n")) Broken("a new dll.xml has a line end other than CR LF");
+  if (Occurrences(text, entry) != 1) Broken("a new dll.xml holds the entry other than once");
+  if (Occurrences(text, kModule) != 2) Broken("a new dll.xml names the module outside the entry");
+  if (text.compare(text.find(entry) + entry.size(), 19, "</SimBase.Document>") != 0) {
+    Broken("the entry is not followed by the closing tag");
+  }
+  return Verdict::Listed;
+}
+
+// Checks one folder after the run against the rules.
+Verdict Check(const std::string& folder, const Setup& setup, const Stamp& before) {
+  const std::optional<std::string> dllXml = Read(folder + "/dll.xml");
+  const std::optional<std::string> backup = Read(folder + "/dll.xml.before_Pelmora");
+  if (setup.backup && backup != setup.backup) Broken("the existing backup was changed");
+  if (!setup.dllXml) {
+    CheckNames(folder, setup, true);
+    return CheckNewDllXml(setup, dllXml, backup);
+  }
+  const std::string& old = *setup.dllXml;
+  const Reading reading = Reader(old).Run();
+  // The temporary file goes beside the file that dll.xml leads to.
+  const bool blocked = setup.linkedTemporary && !setup.linkedDllXml;
+  const bool adds = !reading.enabled && !reading.disabled && reading.closingLine != npos && !blocked;
+  CheckNames(folder, setup, adds && !setup.linkedDllXml);
+  if (!adds) {
+    if (dllXml != old) Broken("dll.xml changed although no entry was to be added");
+    if (!(StampOf(folder + "/dll.xml") == before)) Broken("dll.xml was rewritten although no entry was to be added");
+    if (!setup.backup && backup) Broken("a backup was left by a run that added nothing");
+    if (reading.enabled) return Verdict::Listed;
+    return reading.disabled ? Verdict::Disabled : Verdict::Failed;
+  }
+  const std::string expected =
+      old.substr(0, reading.closingLine) + ExpectedEntry(reading.lineEnd) + old.substr(reading.closingLine);
+  if (dllXml != expected) Broken("dll.xml is not the old file plus exactly the entry");
+  if (!setup.backup && backup != old) Broken("the backup differs from the old dll.xml");
+  return Verdict::Listed;
 }
 
 }  // namespace
@@ -179,71 +410,67 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const uint8_t flags = data[0];
   size_t at = 1;
-  std::optional<std::string> oldBackup;
+  Setup setup;
   if (flags & 2) {
     if (size < at + 2) return 0;
     const size_t length = (data[at] | (data[at + 1] << 8)) & 0xFFF;
     at += 2;
     if (size < at + length) return 0;
-    oldBackup = std::string(reinterpret_cast<const char*>(data + at), length);
+    setup.backup = std::string(reinterpret_cast<const char*>(data + at), length);
     at += length;
   }
-  std::optional<std::string> oldDllXml;
-  if (flags & 1) oldDllXml = std::string(reinterpret_cast<const char*>(data + at), size - at);
+  if (flags & 1) setup.dllXml = std::string(reinterpret_cast<const char*>(data + at), size - at);
+  setup.leftoverTemporary = (flags & 4) != 0;
+  setup.linkedDllXml = (flags & 16) != 0 && setup.dllXml.has_value();
+  setup.linkedTemporary = (flags & 32) != 0;
   const bool fsxFolder = (flags & 8) == 0;
+  const bool seFolder = (flags & 64) != 0;
 
   const std::string appData = Root() + "/appdata";
+  const std::string elsewhere = Root() + "/elsewhere";
   const std::string fsx = appData + "/Microsoft/FSX";
+  const std::string fsxSe = appData + "/Microsoft/FSX-SE";
   Empty(fsx);
+  Empty(fsxSe);
+  Empty(elsewhere);
   Empty(appData + "/Microsoft");
   mkdir(appData.c_str(), 0700);
-  if (fsxFolder) {
-    mkdir((appData + "/Microsoft").c_str(), 0700);
-    mkdir(fsx.c_str(), 0700);
-    if (oldDllXml) Write(fsx + "/dll.xml", *oldDllXml);
-    if (oldBackup) Write(fsx + "/dll.xml.before_Pelmora", *oldBackup);
-    if (flags & 4) Write(fsx + "/dll.xml.tmp", "half a dll.xml from a run that died");
-  }
+  mkdir((appData + "/Microsoft").c_str(), 0700);
+  mkdir(elsewhere.c_str(), 0700);
+  Write(elsewhere + "/keep-me", kKeepMe);
+  Setup seSetup = setup;
+  seSetup.backup.reset();
+  seSetup.linkedDllXml = false;
+  const Stamp fsxBefore = fsxFolder ? Arrange(fsx, elsewhere, setup) : Stamp{};
+  const Stamp seBefore = seFolder ? Arrange(fsxSe, elsewhere, seSetup) : Stamp{};
 
   QuietPlatform platform;
   platform.appData = appData;
   const bool registered = RegisterModule(platform, kModule, "Addon Modules\\Pelmora.dll");
   CloseInstallLog();
 
-  if (!fsxFolder) {
+  if (Read(elsewhere + "/keep-me") != kKeepMe) Broken("a write went through a link");
+  for (const std::string& name : Names(elsewhere)) {
+    if (name != "keep-me" && name != "dll.xml") Broken("left behind beside the linked dll.xml: " + name);
+  }
+  if (!fsxFolder && !seFolder) {
     if (registered) Broken("registered without an FSX folder");
-    if (!Names(appData).empty()) Broken("left files behind without an FSX folder");
+    if (Names(appData + "/Microsoft").size() != 0) Broken("left files behind without an FSX folder");
     return 0;
   }
-  const std::optional<std::string> dllXml = Read(fsx + "/dll.xml");
-  const std::optional<std::string> backup = Read(fsx + "/dll.xml.before_Pelmora");
-  for (const std::string& name : Names(fsx)) {
-    if (name != "dll.xml" && name != "dll.xml.before_Pelmora" && name != "Pelmora.log") Broken("left behind: " + name);
+  std::vector<Verdict> verdicts;
+  if (fsxFolder) verdicts.push_back(Check(fsx, setup, fsxBefore));
+  if (seFolder) verdicts.push_back(Check(fsxSe, seSetup, seBefore));
+  bool allListed = true;
+  bool anyFailed = false;
+  bool anyDisabled = false;
+  for (const Verdict verdict : verdicts) {
+    allListed = allListed && verdict == Verdict::Listed;
+    anyFailed = anyFailed || verdict == Verdict::Failed;
+    anyDisabled = anyDisabled || verdict == Verdict::Disabled;
   }
-  if (!dllXml) Broken("no dll.xml after the run");
-
-  if (!oldDllXml) {
-    const std::string text = AsText(*dllXml);
-    if (!registered) Broken("a new dll.xml was refused");
-    if (*dllXml != WithCrLf(text)) Broken("a new dll.xml has a line end other than CR LF");
-    if (Occurrences(text, kEntry) != 1) Broken("a new dll.xml holds the entry other than once");
-    if (Occurrences(text, kModule) != Occurrences(kEntry, kModule))
-      Broken("a new dll.xml names the module outside the entry");
-    if (!BeginsWithClosingTag(text.substr(text.find(kEntry) + kEntry.size())))
-      Broken("the entry is not followed by the closing tag");
-  } else {
-    const std::optional<std::string> expected = Expected(*oldDllXml);
-    if (registered != expected.has_value())
-      Broken(registered ? "registered where it should refuse" : "refused a dll.xml it can register");
-    if (*dllXml != expected.value_or(*oldDllXml)) Broken("dll.xml is not the old file plus exactly the entry");
-  }
-
-  if (oldBackup) {
-    if (backup != oldBackup) Broken("the existing backup was changed");
-  } else if (oldDllXml && registered) {
-    if (backup != oldDllXml) Broken("the backup differs from the old dll.xml");
-  } else if (backup) {
-    Broken("a backup was left by a run that made none or failed");
-  }
+  if (registered != allListed) Broken(registered ? "registered where it should not" : "refused where it should not");
+  const std::string caption = anyFailed ? "ERROR" : anyDisabled ? "Warning" : "Success";
+  if (platform.caption != caption) Broken("the message says " + platform.caption + ", not " + caption);
   return 0;
 }

@@ -2,61 +2,80 @@
 // clock and message box: the bytes of dll.xml, the backup and the log, the
 // messages shown and the result of each run.
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+
 #include "ExpectedEntry.h"
 #include "InstallLog.h"
 #include "RegisterModule.h"
 #include "TestSupport.h"
 #include "XmlCheck.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <functional>
-
 namespace pelmora::installer {
 
 namespace {
-
-const std::string kEntry = ExpectedEntry("\r\n");
 
 const std::string kStartLine = "----- INSTALLATION START - Date:05/01/2025 - 18:32 -----\r\n";
 const std::string kRenamed = "Rename successful.\r\n";
 const std::string kNotRenamed = "Rename return non-null value.\r\n";
 const std::string kListed = "Module name already in dll.xml\r\n";
+const std::string kLeftAlone = "dll.xml not changed.\r\n";
+const std::string kLeftDisabled = "Module disabled in dll.xml: not changed.\r\n";
 const std::string kUpdated = "Update successful.\r\n";
+const std::string kOpenProblem = "Problem in opening files...\r\n";
+const std::string kBackupRemoved = "Backup removed because the update failed.\r\n";
+const std::string kNoTag = "Closing tag not found in dll.xml\r\n";
 const std::string kSuccessText = "The module has been successfully registered in FSX.\n";
+const std::string kSeSuccessText = "The module has been successfully registered in FSX-SE.\n";
+const std::string kNoTagText = "No line of dll.xml begins with the closing tag";
 
 const std::string kWindows1252 = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>";
 const std::string kUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 const std::string kBom = "\xEF\xBB\xBF";
+const std::string kTag = "</SimBase.Document>";
+
+std::string Lines(const std::string& eol, std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + eol;
+  return text;
+}
 
 // A dll.xml as FSX and other add-ons leave it, up to its closing tag.
 std::string Head(const std::string& declaration, const std::string& indent, const std::string& eol,
                  const std::string& extraLines = "") {
   const std::string in2 = indent + indent;
-  return declaration + eol + "<SimBase.Document Type=\"Launch\" version=\"1,0\">" + eol + indent +
-         "<Descr>Launch</Descr>" + eol + indent + "<Filename>dll.xml</Filename>" + eol + indent +
-         "<Disabled>False</Disabled>" + eol + indent + "<Launch.ManualLoad>False</Launch.ManualLoad>" + eol + indent +
-         "<Launch.Addon>" + eol + in2 + "<Name>Object Placement Tool</Name>" + eol + in2 +
-         "<Disabled>False</Disabled>" + eol + in2 + "<Path>..\\Object Placement Tool\\OPT.dll</Path>" + eol + indent +
-         "</Launch.Addon>" + eol + extraLines;
+  return Lines(eol,
+               {declaration, "<SimBase.Document Type=\"Launch\" version=\"1,0\">", indent + "<Descr>Launch</Descr>",
+                indent + "<Filename>dll.xml</Filename>", indent + "<Disabled>False</Disabled>",
+                indent + "<Launch.ManualLoad>False</Launch.ManualLoad>", indent + "<Launch.Addon>",
+                in2 + "<Name>Object Placement Tool</Name>", in2 + "<Disabled>False</Disabled>",
+                in2 + "<Path>..\\Object Placement Tool\\OPT.dll</Path>", indent + "</Launch.Addon>"}) +
+         extraLines;
 }
 
-const std::string kTag = "</SimBase.Document>";
+const std::string kHead = Head(kWindows1252, "  ", "\r\n");
+const std::string kTagLine = kTag + "\r\n";
+const std::string kDllXml = kHead + kTagLine;
+const std::string kEntry = ExpectedEntry("\r\n");
 
-// One application-data folder with an FSX folder in it, and a run of the
-// registration against it.
+// An application-data folder with the simulators' folders asked for, and a
+// run of the registration against it.
 struct Install {
   TempFolder appData;
   std::string fsx = appData.path() + "/Microsoft/FSX/";
+  std::string fsxSe = appData.path() + "/Microsoft/FSX-SE/";
   FakePlatform platform;
 
-  explicit Install(bool withFsxFolder = true) {
+  explicit Install(bool withFsx = true, bool withFsxSe = false) {
     platform.appDataFolder = appData.path();
-    if (withFsxFolder) {
-      MakeFolder(appData.path() + "/Microsoft");
-      MakeFolder(fsx);
-    }
+    MakeFolder(appData.path() + "/Microsoft");
+    if (withFsx) MakeFolder(fsx);
+    if (withFsxSe) MakeFolder(fsxSe);
   }
   ~Install() { CloseInstallLog(); }
 
@@ -73,54 +92,65 @@ void ExpectOnlyMessage(const Install& install, const std::string& caption, const
   EXPECT_EQ(install.platform.messages[0].icon, icon);
 }
 
+void ExpectErrorStartingWith(const Install& install, const std::string& textStart) {
+  ASSERT_EQ(install.platform.messages.size(), 1u);
+  EXPECT_EQ(install.platform.messages[0].caption, "ERROR");
+  EXPECT_EQ(install.platform.messages[0].text.rfind(textStart, 0), 0u) << install.platform.messages[0].text;
+  EXPECT_EQ(install.platform.messages[0].icon, MessageIcon::Error);
+}
+
+using Names = std::vector<std::string>;
+const Names kAfterSuccess = {"Pelmora.log", "dll.xml", "dll.xml.before_Pelmora"};
+const Names kUntouched = {"Pelmora.log", "dll.xml"};
+
 struct DllXmlCase {
   const char* what;
   std::string beforeEntry;  // the input up to where the entry belongs
   std::string afterEntry;   // the rest of the input
-  bool entryExpected;
-  int listedLines;  // "Module name already in dll.xml" lines expected
+  const char* entryLineEnd;
   bool inputWellFormed;
 };
 
 std::vector<DllXmlCase> DllXmlCases() {
-  const std::string head = Head(kWindows1252, "  ", "\r\n");
-  const std::string tagLine = kTag + "\r\n";
-  // 250 bytes before its line end, so it is read in three pieces; with
-  // Windows-1252 letters in it.
+  const std::string lfHead = Head(kWindows1252, "  ", "\n");
+  // 250 bytes before its line end, with Windows-1252 letters in it.
   const std::string commentStart =
       "  <!-- Installed by Outil \xE9"
       "diteur \xAB"
       "Sc\xE8ne\xBB: ";
   const std::string longComment = commentStart + std::string(250 - commentStart.size() - 4, 'x') + " -->\r\n";
+  const std::string toolsAddon =
+      Lines("\r\n", {"  <Launch.Addon>", "    <Name>PelmoraTools</Name>",
+                     "    <Path>..\\PelmoraTools\\PelmoraTools.dll</Path>", "  </Launch.Addon>"});
   return {
-      {"Windows-1252, CR LF, two-space indent", head, tagLine, true, 0, true},
-      {"UTF-8 with byte-order mark, LF only", kBom + Head(kUtf8, "  ", "\n"), kTag + "\n", true, 0, true},
-      {"UTF-8 without byte-order mark", Head(kUtf8, "  ", "\r\n", "  <!-- \xC3\xA9t\xC3\xA9 -->\r\n"), tagLine, true, 0,
+      {"Windows-1252, CR LF, two-space indent", kHead, kTagLine, "\r\n", true},
+      {"UTF-8 with byte-order mark, LF only", kBom + Head(kUtf8, "  ", "\n"), kTag + "\n", "\n", true},
+      {"UTF-8 without byte-order mark", Head(kUtf8, "  ", "\r\n", "  <!-- \xC3\xA9t\xC3\xA9 -->\r\n"), kTagLine, "\r\n",
        true},
-      {"one-space indent", Head(kWindows1252, " ", "\r\n"), tagLine, true, 0, true},
-      {"four-space indent, LF only", Head(kWindows1252, "    ", "\n"), kTag + "\n", true, 0, true},
-      {"tab indent", Head(kWindows1252, "\t", "\r\n"), tagLine, true, 0, true},
-      {"closing tag without final line end", head, kTag, true, 0, true},
-      {"closing tag in lower case", head, "</simbase.document>\r\n", true, 0, false},
-      {"closing tag indented by two spaces", head, "  " + tagLine, true, 0, true},
-      {"closing tag indented by a tab", head, "\t" + kTag + "\n", true, 0, true},
-      {"closing tag after an indent longer than a piece", head, std::string(120, ' ') + tagLine, true, 0, true},
-      {"a second closing tag gets no second entry", head, tagLine + tagLine, true, 0, false},
-      {"250-byte line with bytes above 127", Head(kWindows1252, "  ", "\r\n", longComment), tagLine, true, 0, true},
-      {"closing-tag text starting a continuation piece", head + "<!--" + std::string(94, 'x') + kTag + " -->\r\n",
-       tagLine, true, 0, true},
-      {"lone carriage return kept", head + "  <!-- a\rb -->\r\n", tagLine, true, 0, true},
-      {"module listed in <Name> and <Path>", head + kEntry + tagLine, "", false, 2, true},
-      {"module named in a comment", head + "  <!-- Pelmora radar -->\r\n" + tagLine, "", false, 1, true},
-      {"module name inside a longer word", head + "  <!-- PelmoraTools -->\r\n" + tagLine, "", false, 1, true},
-      // Pieces of a long line hold bytes 0-97, 98-195, ...: one log line per
-      // piece that holds a name, or the end of a name split across two.
-      {"module name twice within the first piece",
-       head + "<!-- Pelmora" + std::string(79, 'x') + "Pelmora -->\r\n" + tagLine, "", false, 1, true},
-      {"module name split between two pieces",
-       head + "<!-- Pelmora" + std::string(80, 'x') + "Pelmora -->\r\n" + tagLine, "", false, 2, true},
-      {"module name in lower case does not count", head + "  <!-- pelmora -->\r\n", tagLine, true, 0, true},
-      {"module name after the closing tag comes too late", head, tagLine + "<!-- Pelmora -->\r\n", true, 1, true},
+      {"one-space indent", Head(kWindows1252, " ", "\r\n"), kTagLine, "\r\n", true},
+      {"four-space indent, LF only", Head(kWindows1252, "    ", "\n"), kTag + "\n", "\n", true},
+      {"tab indent", Head(kWindows1252, "\t", "\r\n"), kTagLine, "\r\n", true},
+      {"closing tag without final line end", kHead, kTag, "\r\n", true},
+      {"LF only, closing tag without final line end", lfHead, kTag, "\r\n", true},
+      {"LF only but a CR LF closing-tag line", lfHead, kTagLine, "\r\n", true},
+      {"CR LF but an LF closing-tag line", kHead, kTag + "\n", "\n", true},
+      {"closing tag in lower case", kHead, "</simbase.document>\r\n", "\r\n", false},
+      {"closing tag indented by two spaces", kHead, "  " + kTagLine, "\r\n", true},
+      {"closing tag indented by a tab", lfHead, "\t" + kTag + "\n", "\n", true},
+      {"closing tag after a long indent", kHead, std::string(120, ' ') + kTagLine, "\r\n", true},
+      {"a second closing tag gets no second entry", kHead, kTagLine + kTagLine, "\r\n", false},
+      {"250-byte line with bytes above 127", Head(kWindows1252, "  ", "\r\n", longComment), kTagLine, "\r\n", true},
+      {"closing-tag text inside a long comment line", kHead + "<!--" + std::string(94, 'x') + kTag + " -->\r\n",
+       kTagLine, "\r\n", true},
+      {"lone carriage return kept", kHead + "  <!-- a\rb -->\r\n", kTagLine, "\r\n", true},
+      {"a closing-tag line inside a comment", kHead + "<!--\r\n" + kTagLine + "-->\r\n", kTagLine, "\r\n", true},
+      {"a closing-tag line inside CDATA",
+       kHead + "  <Launch.Addon><Descr><![CDATA[\r\n" + kTagLine + "]]></Descr></Launch.Addon>\r\n", kTagLine, "\r\n",
+       true},
+      {"module named in a comment", kHead + "  <!-- TODO: Pelmora -->\r\n", kTagLine, "\r\n", true},
+      {"another add-on whose name and path contain the module's", kHead + toolsAddon, kTagLine, "\r\n", true},
+      {"the module's entry commented out", kHead + "  <!--\r\n" + kEntry + "  -->\r\n", kTagLine, "\r\n", true},
+      {"an entry after the closing tag is outside the document", kHead, kTagLine + kEntry, "\r\n", false},
   };
 }
 
@@ -134,19 +164,60 @@ TEST(RegisterModule, WritesEntryBeforeClosingTagAndKeepsEveryOtherByte) {
 
     EXPECT_TRUE(install.Run());
 
-    const std::string expected = Crlf(c.beforeEntry) + (c.entryExpected ? kEntry : "") + Crlf(c.afterEntry);
-    EXPECT_EQ(install.DllXml(), expected);
+    EXPECT_EQ(install.DllXml(), c.beforeEntry + ExpectedEntry(c.entryLineEnd) + c.afterEntry);
     if (c.inputWellFormed) {
       EXPECT_EQ(XmlProblem(install.DllXml()), "");
     }
     EXPECT_EQ(install.Backup(), input);
-    std::string listed;
-    for (int i = 0; i < c.listedLines; ++i) {
-      listed += kListed;
-    }
-    EXPECT_EQ(install.Log(), kStartLine + kRenamed + listed + kUpdated);
+    EXPECT_EQ(install.Log(), kStartLine + kRenamed + kUpdated);
     ExpectOnlyMessage(install, "Success", kSuccessText, MessageIcon::Information);
-    EXPECT_EQ(ListFolder(install.fsx), (std::vector<std::string>{"Pelmora.log", "dll.xml", "dll.xml.before_Pelmora"}));
+    EXPECT_EQ(ListFolder(install.fsx), kAfterSuccess);
+  }
+}
+
+// A listed module leaves dll.xml as it is, not even rewritten with the same
+// bytes, and no backup is made. A disabled entry is reported, not enabled.
+TEST(RegisterModule, ListedModuleLeavesEveryFileAlone) {
+  struct Case {
+    const char* what;
+    std::string dllXml;
+    bool disabled;
+  };
+  const std::string lfHead = Head(kWindows1252, "  ", "\n");
+  const Case cases[] = {
+      {"the entry as this program writes it", kHead + kEntry + kTagLine, false},
+      {"LF only", lfHead + ExpectedEntry("\n") + kTag + "\n", false},
+      {"by name, in other letters and blanks",
+       kHead + "  <Launch.Addon><Name> pelmora </Name><Path>Radar.dll</Path></Launch.Addon>\r\n" + kTagLine, false},
+      {"by path only", kHead + "  <Launch.Addon><Path>..\\Scope\\PELMORA.dll</Path></Launch.Addon>\r\n" + kTagLine,
+       false},
+      {"without a closing tag", kHead + kEntry, false},
+      {"disabled",
+       kHead + "  <Launch.Addon><Name>Pelmora</Name><Disabled>True</Disabled></Launch.Addon>\r\n" + kTagLine, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Install install;
+    WriteBytes(install.fsx + "dll.xml", c.dllXml);
+    const FileStamp before = StampOf(install.fsx + "dll.xml");
+    usleep(10000);  // so that a rewrite would show in the times
+
+    EXPECT_EQ(install.Run(), !c.disabled);
+
+    EXPECT_EQ(install.DllXml(), c.dllXml);
+    EXPECT_TRUE(StampOf(install.fsx + "dll.xml") == before);
+    EXPECT_EQ(ListFolder(install.fsx), kUntouched);
+    EXPECT_EQ(install.Log(), kStartLine + kListed + (c.disabled ? kLeftDisabled : kLeftAlone));
+    if (c.disabled) {
+      ExpectOnlyMessage(install, "Warning",
+                        "The module is listed in " + install.fsx +
+                            "dll.xml but disabled, so FSX does not load it. To enable it, open that file in a text "
+                            "editor, change <Disabled>True</Disabled> to <Disabled>False</Disabled> in the "
+                            "<Launch.Addon> entry named Pelmora, and save it.\n",
+                        MessageIcon::Warning);
+    } else {
+      ExpectOnlyMessage(install, "Success", kSuccessText, MessageIcon::Information);
+    }
   }
 }
 
@@ -155,33 +226,30 @@ TEST(RegisterModule, WithoutDllXmlWritesMinimalOne) {
 
   EXPECT_TRUE(install.Run());
 
-  EXPECT_EQ(install.DllXml(), Crlf("<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n"
-                                   "<SimBase.Document Type=\"Launch\" version=\"1,0\">\n"
-                                   "  <Descr>Launch</Descr>\n"
-                                   "  <Filename>dll.xml</Filename>\n"
-                                   "  <Disabled>False</Disabled>\n"
-                                   "  <Launch.ManualLoad>False</Launch.ManualLoad>\n") +
-                                  kEntry + Crlf("</SimBase.Document>\n"));
+  EXPECT_EQ(install.DllXml(),
+            Lines("\r\n", {kWindows1252, "<SimBase.Document Type=\"Launch\" version=\"1,0\">",
+                           "  <Descr>Launch</Descr>", "  <Filename>dll.xml</Filename>", "  <Disabled>False</Disabled>",
+                           "  <Launch.ManualLoad>False</Launch.ManualLoad>"}) +
+                kEntry + kTagLine);
   EXPECT_EQ(XmlProblem(install.DllXml()), "");
   EXPECT_EQ(install.Log(), kStartLine + kNotRenamed + kUpdated);
   ExpectOnlyMessage(install, "Success", kSuccessText, MessageIcon::Information);
-  EXPECT_EQ(ListFolder(install.fsx), (std::vector<std::string>{"Pelmora.log", "dll.xml"}));
+  EXPECT_EQ(ListFolder(install.fsx), kUntouched);
 }
 
 // An older backup is the file from before the module was first added: it
 // stays, and the new dll.xml comes from the current one.
 TEST(RegisterModule, OldBackupIsKeptAndCurrentDllXmlIsExtended) {
   Install install;
-  const std::string oldBackup = Head(kWindows1252, "  ", "\r\n") + kTag + "\r\n";
   const std::string current =
-      Head(kWindows1252, "  ", "\r\n", "  <Launch.Addon>\r\n    <Name>Added later</Name>\r\n  </Launch.Addon>\r\n");
-  WriteBytes(install.fsx + "dll.xml.before_Pelmora", oldBackup);
-  WriteBytes(install.fsx + "dll.xml", current + kTag + "\r\n");
+      Head(kWindows1252, "  ", "\r\n", "  <Launch.Addon><Name>Added later</Name></Launch.Addon>\r\n");
+  WriteBytes(install.fsx + "dll.xml.before_Pelmora", kDllXml);
+  WriteBytes(install.fsx + "dll.xml", current + kTagLine);
 
   EXPECT_TRUE(install.Run());
 
-  EXPECT_EQ(install.DllXml(), current + kEntry + kTag + "\r\n");
-  EXPECT_EQ(install.Backup(), oldBackup);
+  EXPECT_EQ(install.DllXml(), current + kEntry + kTagLine);
+  EXPECT_EQ(install.Backup(), kDllXml);
   EXPECT_EQ(install.Log(), kStartLine + kNotRenamed + kUpdated);
 }
 
@@ -193,16 +261,15 @@ TEST(RegisterModule, TwoRunsInARow) {
   WriteBytes(install.fsx + "dll.xml", original);
 
   EXPECT_TRUE(install.Run());
-  const std::string afterFirstRun = install.DllXml();
+  const FileStamp afterFirstRun = StampOf(install.fsx + "dll.xml");
   install.platform.now = LocalTime{2025, 1, 5, 18, 40};
   EXPECT_TRUE(install.Run());
 
-  EXPECT_EQ(afterFirstRun, Crlf(Head(kWindows1252, "  ", "\n")) + kEntry + kTag + "\r\n");
-  EXPECT_EQ(install.DllXml(), afterFirstRun);
+  EXPECT_EQ(install.DllXml(), Head(kWindows1252, "  ", "\n") + ExpectedEntry("\n") + kTag + "\n");
+  EXPECT_TRUE(StampOf(install.fsx + "dll.xml") == afterFirstRun);
   EXPECT_EQ(install.Backup(), original);
   EXPECT_EQ(install.Log(), kStartLine + kRenamed + kUpdated +
-                               "----- INSTALLATION START - Date:05/01/2025 - 18:40 -----\r\n" + kNotRenamed + kListed +
-                               kListed + kUpdated);
+                               "----- INSTALLATION START - Date:05/01/2025 - 18:40 -----\r\n" + kListed + kLeftAlone);
   EXPECT_EQ(install.platform.messages.size(), 2u);
 }
 
@@ -224,57 +291,51 @@ TEST(RegisterModule, WithoutFsxFolderCreatesNothing) {
   ExpectOnlyMessage(install, "ERROR",
                     "The FSX folder " + install.fsx + " was not found. Start FSX once, then run this program again.\n",
                     MessageIcon::Error);
-  EXPECT_TRUE(ListFolder(install.appData.path()).empty());
+  EXPECT_EQ(ListFolder(install.appData.path() + "/Microsoft"), Names{});
 }
 
 struct FailureCase {
   const char* what;
   std::string dllXml;
   std::function<void(const std::string& fsx)> arrange;
+  unsigned long fileSizeLimit;  // bytes a file may grow to during the run; 0: no limit
   std::string logAfterStart;
   std::string messageStart;
-  std::vector<std::string> filesAfter;
+  Names filesAfter;
 };
 
 // Every failure leaves dll.xml with its bytes, shows an "ERROR" box that says
 // what went wrong, logs no success, and leaves no backup or temporary file
-// of its own.
+// of its own; a backup it made and had to remove is logged as removed.
 TEST(RegisterModule, FailedRunLeavesDllXmlAsItWas) {
-  const std::string wellFormed = Head(kWindows1252, "  ", "\n") + kTag + "\n";
-  const auto fullDiskAt = [](const std::string& name) {
-    return [name](const std::string& fsx) { ASSERT_EQ(symlink("/dev/full", (fsx + name).c_str()), 0); };
-  };
+  const std::string lfDllXml = Head(kWindows1252, "  ", "\n") + kTag + "\n";
+  const auto nothing = [](const std::string&) {};
   const std::vector<FailureCase> cases = {
-      {"no closing tag",
-       Head(kWindows1252, "  ", "\r\n"),
-       [](const std::string&) {},
-       kRenamed + "Closing tag not found in dll.xml\r\n",
-       "No line of dll.xml begins with the closing tag",
-       {"Pelmora.log", "dll.xml"}},
-      {"closing tag only inside a longer line",
-       Head(kWindows1252, "  ", "\r\n") + "<!-- x -->" + kTag,
-       [](const std::string&) {},
-       kRenamed + "Closing tag not found in dll.xml\r\n",
-       "No line of dll.xml begins with the closing tag",
-       {"Pelmora.log", "dll.xml"}},
+      {"no closing tag", kHead, nothing, 0, kNoTag, kNoTagText, kUntouched},
+      {"closing tag only after other text on its line", kHead + "<!-- x -->" + kTag, nothing, 0, kNoTag, kNoTagText,
+       kUntouched},
+      {"closing tag only inside a comment", kHead + "<!--\r\n" + kTagLine + "-->\r\n", nothing, 0, kNoTag, kNoTagText,
+       kUntouched},
+      {"closing tag only inside CDATA", kHead + "<![CDATA[\r\n" + kTagLine + "]]>\r\n", nothing, 0, kNoTag, kNoTagText,
+       kUntouched},
       {"new dll.xml cannot be created",
-       wellFormed,
+       lfDllXml,
        [](const std::string& fsx) { MakeFolder(fsx + "dll.xml.tmp"); },
-       kRenamed + "Problem in opening files...\r\n",
+       0,
+       kRenamed + kOpenProblem + kBackupRemoved,
        "Could not write the new dll.xml",
        {"Pelmora.log", "dll.xml", "dll.xml.tmp"}},
-      {"disk full while writing dll.xml",
-       wellFormed,
-       fullDiskAt("dll.xml.tmp"),
-       kRenamed + "Problem in writing files...\r\n",
-       "Could not write the new dll.xml",
-       {"Pelmora.log", "dll.xml"}},
-      {"disk full while writing the backup",
-       wellFormed,
-       fullDiskAt("dll.xml.before_Pelmora.tmp"),
-       kNotRenamed,
-       "Could not create the backup copy",
-       {"Pelmora.log", "dll.xml"}},
+      {"disk full while writing dll.xml", lfDllXml, nothing, lfDllXml.size() + 100,
+       kRenamed + "Problem in writing files...\r\n" + kBackupRemoved, "Could not write the new dll.xml", kUntouched},
+      {"disk full while writing the backup", lfDllXml, nothing, lfDllXml.size() / 2, kNotRenamed,
+       "Could not create the backup copy", kUntouched},
+      {"backup name taken by a folder",
+       lfDllXml,
+       [](const std::string& fsx) { MakeFolder(fsx + "dll.xml.before_Pelmora"); },
+       0,
+       kNotRenamed + "Backup name taken by something that is not a file.\r\n",
+       "The backup name",
+       {"Pelmora.log", "dll.xml", "dll.xml.before_Pelmora"}},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -282,15 +343,161 @@ TEST(RegisterModule, FailedRunLeavesDllXmlAsItWas) {
     WriteBytes(install.fsx + "dll.xml", c.dllXml);
     c.arrange(install.fsx);
 
-    EXPECT_FALSE(install.Run());
+    if (c.fileSizeLimit != 0) {
+      const FileSizeLimit limit(c.fileSizeLimit);
+      EXPECT_FALSE(install.Run());
+    } else {
+      EXPECT_FALSE(install.Run());
+    }
 
     EXPECT_EQ(install.DllXml(), c.dllXml);
     EXPECT_EQ(install.Log(), kStartLine + c.logAfterStart);
-    ASSERT_EQ(install.platform.messages.size(), 1u);
-    EXPECT_EQ(install.platform.messages[0].caption, "ERROR");
-    EXPECT_EQ(install.platform.messages[0].text.rfind(c.messageStart, 0), 0u) << install.platform.messages[0].text;
-    EXPECT_EQ(install.platform.messages[0].icon, MessageIcon::Error);
+    ExpectErrorStartingWith(install, c.messageStart);
     EXPECT_EQ(ListFolder(install.fsx), c.filesAfter);
+  }
+}
+
+// Refused at once, before anything is written or read from it: a FIFO
+// would otherwise block the installer for good.
+TEST(RegisterModule, DllXmlThatIsNoRegularFileIsRefused) {
+  const std::vector<std::pair<const char*, std::function<void(const std::string& dllXml)>>> cases = {
+      {"a folder", [](const std::string& dllXml) { MakeFolder(dllXml); }},
+      {"a FIFO", [](const std::string& dllXml) { ASSERT_EQ(mkfifo(dllXml.c_str(), 0644), 0); }},
+      {"a link to a device", [](const std::string& dllXml) { ASSERT_EQ(symlink("/dev/zero", dllXml.c_str()), 0); }},
+      {"a link to nothing", [](const std::string& dllXml) { ASSERT_EQ(symlink("missing.xml", dllXml.c_str()), 0); }},
+  };
+  for (const auto& [what, arrange] : cases) {
+    SCOPED_TRACE(what);
+    Install install;
+    arrange(install.fsx + "dll.xml");
+
+    EXPECT_FALSE(install.Run());
+
+    ExpectErrorStartingWith(install, install.fsx + "dll.xml is not a regular file");
+    EXPECT_EQ(install.Log(), kStartLine + "dll.xml is not a regular file.\r\n");
+    EXPECT_EQ(ListFolder(install.fsx), kUntouched);
+  }
+}
+
+// Symbolic links where the installer writes: a link named dll.xml is kept
+// and the file it leads to is updated; every other link is left alone, and
+// no write goes through it.
+TEST(RegisterModule, SymbolicLinks) {
+  struct Case {
+    const char* what;
+    const char* linkName;  // in the FSX folder, to "<appData>/elsewhere/target.xml"
+    bool registered;
+    const char* messageStart;  // of the ERROR box when not registered
+  };
+  const Case cases[] = {
+      {"dll.xml is a link", "dll.xml", true, ""},
+      {"the temporary dll.xml is a link", "dll.xml.tmp", false, "Could not write the new dll.xml"},
+      {"the temporary backup is a link", "dll.xml.before_Pelmora.tmp", false, "Could not create the backup copy"},
+      {"the backup is a link: kept", "dll.xml.before_Pelmora", true, ""},
+      {"the lock file is a link", "Pelmora.lock", false, "Could not create the lock file"},
+  };
+  const std::string target = "precious bytes\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Install install;
+    const std::string elsewhere = install.appData.path() + "/elsewhere/";
+    MakeFolder(elsewhere);
+    const bool linkIsDllXml = std::string(c.linkName) == "dll.xml";
+    WriteBytes(elsewhere + "target.xml", linkIsDllXml ? kDllXml : target);
+    ASSERT_EQ(symlink((elsewhere + "target.xml").c_str(), (install.fsx + c.linkName).c_str()), 0);
+    if (!linkIsDllXml) WriteBytes(install.fsx + "dll.xml", kDllXml);
+
+    EXPECT_EQ(install.Run(), c.registered);
+
+    EXPECT_EQ(LinkTarget(install.fsx + c.linkName), elsewhere + "target.xml");
+    Names filesAfter = kAfterSuccess;
+    if (!c.registered) {
+      filesAfter = kUntouched;
+      filesAfter.push_back(c.linkName);
+      std::sort(filesAfter.begin(), filesAfter.end());
+    }
+    EXPECT_EQ(ListFolder(install.fsx), filesAfter);
+    EXPECT_EQ(ListFolder(elsewhere), Names{"target.xml"});
+    if (linkIsDllXml) {
+      EXPECT_EQ(ReadBytes(elsewhere + "target.xml"), kHead + kEntry + kTagLine);
+      EXPECT_EQ(LinkTarget(install.fsx + "dll.xml.before_Pelmora"), "");
+      EXPECT_EQ(install.Backup(), kDllXml);
+      continue;
+    }
+    EXPECT_EQ(ReadBytes(elsewhere + "target.xml"), target);
+    if (c.registered) {
+      EXPECT_EQ(install.DllXml(), kHead + kEntry + kTagLine);
+    } else {
+      EXPECT_EQ(install.DllXml(), kDllXml);
+      ExpectErrorStartingWith(install, c.messageStart);
+    }
+  }
+}
+
+// A regular temporary file left by a run that died is not in the way.
+TEST(RegisterModule, LeftoverTemporaryFilesAreReplaced) {
+  Install install;
+  WriteBytes(install.fsx + "dll.xml", kDllXml);
+  WriteBytes(install.fsx + "dll.xml.tmp", "half a dll.xml");
+  WriteBytes(install.fsx + "dll.xml.before_Pelmora.tmp", "half a backup");
+
+  EXPECT_TRUE(install.Run());
+
+  EXPECT_EQ(install.DllXml(), kHead + kEntry + kTagLine);
+  EXPECT_EQ(install.Backup(), kDllXml);
+  EXPECT_EQ(ListFolder(install.fsx), kAfterSuccess);
+}
+
+// FSX and FSX: Steam Edition each get their own registration, backup and
+// log; one message tells what happened in each, and the run succeeds only
+// when every installation found lists the module.
+TEST(RegisterModule, EveryInstallationFound) {
+  const std::string disabled =
+      kHead + "  <Launch.Addon><Name>Pelmora</Name><Disabled>True</Disabled></Launch.Addon>\r\n" + kTagLine;
+  const std::string registered = kHead + kEntry + kTagLine;
+  const std::string missing = "<missing>";
+  struct Case {
+    const char* what;
+    std::string fsxBefore;  // missing: no FSX folder
+    std::string seBefore;   // missing: no FSX-SE folder
+    std::string fsxAfter;
+    std::string seAfter;
+    bool result;
+    std::string caption;
+    std::string textStart;
+  };
+  const std::vector<Case> cases = {
+      {"only FSX-SE", missing, kDllXml, missing, registered, true, "Success", kSeSuccessText},
+      {"both", kDllXml, kDllXml, registered, registered, true, "Success",
+       "FSX: " + kSuccessText + "FSX-SE: " + kSeSuccessText},
+      {"both, FSX listed already", registered, kDllXml, registered, registered, true, "Success",
+       "FSX: " + kSuccessText + "FSX-SE: " + kSeSuccessText},
+      {"both, FSX-SE without closing tag", kDllXml, kHead, registered, kHead, false, "ERROR",
+       "FSX: " + kSuccessText + "FSX-SE: " + kNoTagText},
+      {"both, FSX disabled", disabled, kDllXml, disabled, registered, false, "Warning",
+       "FSX: The module is listed in "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Install install(c.fsxBefore != missing, c.seBefore != missing);
+    if (c.fsxBefore != missing) WriteBytes(install.fsx + "dll.xml", c.fsxBefore);
+    if (c.seBefore != missing) WriteBytes(install.fsxSe + "dll.xml", c.seBefore);
+
+    EXPECT_EQ(install.Run(), c.result);
+
+    EXPECT_EQ(install.DllXml(), c.fsxAfter);
+    EXPECT_EQ(ReadBytes(install.fsxSe + "dll.xml"), c.seAfter);
+    ASSERT_EQ(install.platform.messages.size(), 1u);
+    EXPECT_EQ(install.platform.messages[0].caption, c.caption);
+    EXPECT_EQ(install.platform.messages[0].text.rfind(c.textStart, 0), 0u) << install.platform.messages[0].text;
+    // Each installation has its own log; one that was changed, its backup.
+    for (const std::string& folder : {install.fsx, install.fsxSe}) {
+      const std::string before = folder == install.fsx ? c.fsxBefore : c.seBefore;
+      if (before == missing) continue;
+      EXPECT_EQ(ReadBytes(folder + "Pelmora.log").rfind(kStartLine, 0), 0u);
+      EXPECT_EQ(ReadBytes(folder + "dll.xml.before_Pelmora"),
+                ReadBytes(folder + "dll.xml") == before ? missing : before);
+    }
   }
 }
 
@@ -298,15 +505,14 @@ TEST(RegisterModule, FailedRunLeavesDllXmlAsItWas) {
 // gone, succeeds and makes the backup then.
 TEST(RegisterModule, RetryAfterFailureSucceeds) {
   Install install;
-  const std::string withoutTag = Head(kWindows1252, "  ", "\r\n");
-  WriteBytes(install.fsx + "dll.xml", withoutTag);
+  WriteBytes(install.fsx + "dll.xml", kHead);
   EXPECT_FALSE(install.Run());
-  WriteBytes(install.fsx + "dll.xml", withoutTag + kTag);
+  WriteBytes(install.fsx + "dll.xml", kHead + kTag);
 
   EXPECT_TRUE(install.Run());
 
-  EXPECT_EQ(install.DllXml(), withoutTag + kEntry + kTag);
-  EXPECT_EQ(install.Backup(), withoutTag + kTag);
+  EXPECT_EQ(install.DllXml(), kHead + kEntry + kTag);
+  EXPECT_EQ(install.Backup(), kHead + kTag);
 }
 
 }  // namespace

@@ -29,6 +29,35 @@ bool Exists(const std::string& path);
 std::vector<std::string> ListFolder(const std::string& path);
 void MakeFolder(const std::string& path);
 
+// What tells a file that was left alone from one that was rewritten or
+// replaced, even with the same bytes.
+struct FileStamp {
+  unsigned long long inode;
+  long long modifiedNs;
+  long long changedNs;
+  bool operator==(const FileStamp& other) const {
+    return inode == other.inode && modifiedNs == other.modifiedNs && changedNs == other.changedNs;
+  }
+};
+FileStamp StampOf(const std::string& path);
+
+// Where a symbolic link points; empty when the path is no link.
+std::string LinkTarget(const std::string& path);
+
+// While it lives, no file of this process can grow beyond `bytes`: a write
+// past that fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long previousBytes_;
+  void (*previousHandler_)(int);
+};
+
 // Every LF-only line end becomes CR LF; CR LF stays as it is.
 std::string Crlf(const std::string& text);
 

@@ -1,0 +1,213 @@
+#include "DllXmlScan.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace pelmora::installer {
+
+namespace {
+
+constexpr std::string_view kClosingTag = "</SimBase.Document>";
+
+char AsciiLower(char byte) { return (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+// Reads the <Name>, <Path> and <Disabled> of each <Launch.Addon> element
+// from the start tags, end tags and character data that the scan reports.
+// A field is the text between its start and end tag, with any CDATA's
+// content and without comments.
+class AddonReader {
+ public:
+  AddonReader(std::string_view moduleName, std::string_view moduleFileName)
+      : moduleName_(moduleName), moduleFileName_(moduleFileName) {}
+
+  void StartTag(std::string_view name) {
+    if (EqualIgnoringCase(name, "Launch.Addon")) {
+      inAddon_ = true;
+      field_ = nullptr;
+      name_.clear();
+      path_.clear();
+      disabled_.clear();
+    } else if (inAddon_ && field_ == nullptr) {
+      field_ = FieldNamed(name);
+      if (field_ != nullptr) field_->clear();
+      fieldTag_ = name;
+    }
+  }
+
+  void EndTag(std::string_view name) {
+    if (field_ != nullptr && EqualIgnoringCase(name, fieldTag_)) {
+      field_ = nullptr;
+    } else if (inAddon_ && EqualIgnoringCase(name, "Launch.Addon")) {
+      Evaluate();
+      inAddon_ = false;
+      field_ = nullptr;
+    }
+  }
+
+  void Text(std::string_view text) {
+    if (field_ != nullptr) field_->append(text);
+  }
+
+  Listing Result() const {
+    if (enabledSeen_) return Listing::Enabled;
+    return disabledSeen_ ? Listing::Disabled : Listing::None;
+  }
+
+ private:
+  std::string* FieldNamed(std::string_view tag) {
+    if (EqualIgnoringCase(tag, "Name")) return &name_;
+    if (EqualIgnoringCase(tag, "Path")) return &path_;
+    if (EqualIgnoringCase(tag, "Disabled")) return &disabled_;
+    return nullptr;
+  }
+
+  void Evaluate() {
+    const bool namesModule = EqualIgnoringCase(Trimmed(name_), moduleName_) ||
+                             EqualIgnoringCase(FileNameOf(std::string(Trimmed(path_))), moduleFileName_);
+    if (!namesModule) return;
+    if (EqualIgnoringCase(Trimmed(disabled_), "True")) {
+      disabledSeen_ = true;
+    } else {
+      enabledSeen_ = true;
+    }
+  }
+
+  std::string_view moduleName_;
+  std::string_view moduleFileName_;
+  bool inAddon_ = false;
+  std::string name_;
+  std::string path_;
+  std::string disabled_;
+  std::string* field_ = nullptr;  // the field whose text is being read
+  std::string fieldTag_;
+  bool enabledSeen_ = false;
+  bool disabledSeen_ = false;
+};
+
+// Walks the bytes from one piece of markup to the next. Character data goes
+// to the reader as it is met; markup is skipped whole, so that what looks
+// like a tag inside a comment, a CDATA section or an attribute value is
+// never taken for one. Unterminated markup runs to the end of the file.
+class Scanner {
+ public:
+  Scanner(std::string_view bytes, AddonReader& reader) : bytes_(bytes), reader_(reader) {}
+
+  // Runs up to the first closing-tag line; returns its start, or npos.
+  std::size_t FindClosingLine() {
+    std::size_t at = 0;
+    while (at < bytes_.size()) {
+      const std::size_t open = bytes_.find('<', at);
+      if (open == std::string_view::npos) {
+        reader_.Text(bytes_.substr(at));
+        break;
+      }
+      reader_.Text(bytes_.substr(at, open - at));
+      const std::size_t lineStart = ClosingLineStart(open);
+      if (lineStart != std::string_view::npos) return lineStart;
+      at = SkipMarkup(open);
+    }
+    return std::string_view::npos;
+  }
+
+ private:
+  bool Starts(std::size_t at, std::string_view prefix) const { return bytes_.substr(at, prefix.size()) == prefix; }
+
+  std::size_t After(std::size_t from, std::string_view terminator) const {
+    const std::size_t end = bytes_.find(terminator, from);
+    return end == std::string_view::npos ? bytes_.size() : end + terminator.size();
+  }
+
+  // `open` is a '<' outside markup: the start of its line when only spaces
+  // and tabs come before it there and the closing tag follows.
+  std::size_t ClosingLineStart(std::size_t open) const {
+    if (!EqualIgnoringCase(bytes_.substr(open, kClosingTag.size()), kClosingTag)) return std::string_view::npos;
+    std::size_t start = open;
+    while (start > 0 && (bytes_[start - 1] == ' ' || bytes_[start - 1] == '\t')) --start;
+    return (start == 0 || bytes_[start - 1] == '\n') ? start : std::string_view::npos;
+  }
+
+  std::size_t SkipMarkup(std::size_t open) {
+    if (Starts(open, "<!--")) return After(open + 4, "-->");
+    if (Starts(open, "<![CDATA[")) {
+      const std::size_t contentStart = open + 9;
+      const std::size_t close = std::min(bytes_.find("]]>", contentStart), bytes_.size());
+      reader_.Text(bytes_.substr(contentStart, close - contentStart));
+      return std::min(close + 3, bytes_.size());
+    }
+    if (Starts(open, "<?")) return After(open + 2, "?>");
+    if (Starts(open, "<!")) return After(open + 2, ">");
+    const bool endTag = Starts(open, "</");
+    const std::size_t nameStart = open + (endTag ? 2 : 1);
+    const std::size_t end = TagEnd(nameStart);
+    if (end == std::string_view::npos) return bytes_.size();
+    const std::string_view name = NameAt(nameStart);
+    if (endTag) {
+      reader_.EndTag(name);
+    } else if (bytes_[end - 2] != '/') {  // <Name/> holds nothing
+      reader_.StartTag(name);
+    }
+    return end;
+  }
+
+  // Just after the tag's '>', passing over quoted attribute values; npos
+  // when the tag never ends.
+  std::size_t TagEnd(std::size_t from) const {
+    for (std::size_t at = from; at < bytes_.size(); ++at) {
+      const char byte = bytes_[at];
+      if (byte == '"' || byte == '\'') {
+        at = bytes_.find(byte, at + 1);
+        if (at == std::string_view::npos) break;
+      } else if (byte == '>') {
+        return at + 1;
+      }
+    }
+    return std::string_view::npos;
+  }
+
+  std::string_view NameAt(std::size_t from) const {
+    const std::size_t end = bytes_.find_first_of(" \t\r\n/>", from);
+    return bytes_.substr(from, (end == std::string_view::npos ? bytes_.size() : end) - from);
+  }
+
+  std::string_view bytes_;
+  AddonReader& reader_;
+};
+
+std::string LineEndAfter(const std::string& bytes, std::size_t from) {
+  const std::size_t end = bytes.find('\n', from);
+  if (end == std::string::npos || (end > 0 && bytes[end - 1] == '\r')) return "\r\n";
+  return "\n";
+}
+
+}  // namespace
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+DllXmlLayout ScanDllXml(const std::string& bytes, const std::string& moduleName, const std::string& moduleFileName) {
+  AddonReader reader(moduleName, moduleFileName);
+  DllXmlLayout layout;
+  layout.closingLine = Scanner(bytes, reader).FindClosingLine();
+  if (layout.closingLine != std::string::npos) layout.lineEnd = LineEndAfter(bytes, layout.closingLine);
+  layout.listing = reader.Result();
+  return layout;
+}
+
+}  // namespace pelmora::installer
