@@ -46,6 +46,15 @@ Handle OpenForQuery(const std::string& path) {
   return Handle(CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
+// Calls that came with Windows Vista are looked up when first needed, so
+// that the installer still starts on Windows XP, where FSX also runs.
+template <typename Function>
+Function Kernel32Function(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
+}
+
+bool CanTellFinalPaths() { return Kernel32Function<FARPROC>("GetFinalPathNameByHandleA") != nullptr; }
+
 bool NotFound(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 bool SameFile(HANDLE a, HANDLE b) {
@@ -60,8 +69,11 @@ bool SameFile(HANDLE a, HANDLE b) {
 // long paths, which the rest of the installer does without; empty when
 // Windows cannot tell.
 std::string FinalPath(HANDLE file) {
+  using GetFinalPathFunction = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+  static const auto getFinalPath = Kernel32Function<GetFinalPathFunction>("GetFinalPathNameByHandleA");
+  if (getFinalPath == nullptr) return {};
   char path[1000];
-  const DWORD length = GetFinalPathNameByHandleA(file, path, sizeof path, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  const DWORD length = getFinalPath(file, path, sizeof path, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (length == 0 || length >= sizeof path) return {};
   const std::string_view name(path, length);
   if (name.substr(0, 8) == "\\\\?\\UNC\\") return "\\\\" + std::string(name.substr(8));
@@ -79,6 +91,8 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 // without a reparse point, and follows it even when asked not to; only the
 // final path tells.
 bool NamedDirectly(HANDLE file, const std::string& path) {
+  // Windows XP has no symbolic links to files, and no way to ask.
+  if (!CanTellFinalPaths()) return true;
   const std::size_t separator = path.find_last_of("\\/");
   if (separator == std::string::npos) return false;
   const Handle folder = OpenForQuery(path.substr(0, separator));
@@ -89,8 +103,24 @@ bool NamedDirectly(HANDLE file, const std::string& path) {
 // Deletes the file a handle is open on, once the handle closes. The handle
 // needs DELETE access.
 bool DeleteOnClose(HANDLE file) {
-  FILE_DISPOSITION_INFO disposition = {TRUE};
-  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+  using SetInformationFunction = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+  static const auto setInformation = Kernel32Function<SetInformationFunction>("SetFileInformationByHandle");
+  if (setInformation != nullptr) {
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    return setInformation(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+  }
+  // Windows XP: the same request through the native call underneath.
+  using NtSetInformationFunction = LONG(WINAPI*)(HANDLE, void*, void*, ULONG, int);
+  static const auto ntSetInformation = reinterpret_cast<NtSetInformationFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
+  if (ntSetInformation == nullptr) return false;
+  struct {
+    void* status;
+    ULONG_PTR information;
+  } ioStatus = {};
+  BOOLEAN deleteFile = TRUE;
+  constexpr int kFileDispositionInformation = 13;
+  return ntSetInformation(file, &ioStatus, &deleteFile, sizeof deleteFile, kFileDispositionInformation) >= 0;
 }
 
 // The lock covers one byte far past the end of the file, where no one reads.
