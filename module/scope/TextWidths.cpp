@@ -14,14 +14,15 @@ float TextWidths::Advance(gdip::Char c, TextMeasurer& measurer) {
   const int32_t code = static_cast<uint32_t>(c) < kTableSize ? static_cast<int32_t>(c) : 'W';
   if (!measured[code]) {
     const gdip::Char twice[2] = {static_cast<gdip::Char>(code), static_cast<gdip::Char>(code)};
-    const float once = measurer.Measure(twice, 1);
-    const float advance = std::max(0.0f, measurer.Measure(twice, 2) - once);
+    const TextSize once = measurer.Measure(twice, 1);
+    const float advance = std::max(0.0f, measurer.Measure(twice, 2).width - once.width);
+    lineHeight = std::max(lineHeight, once.height);
     advances[code] = advance;
     measured[code] = true;
     // The padding is the font's, the same for every character; a character
     // that draws nothing (a space) tells nothing about it.
     if (!paddingKnown && advance > 0.0f) {
-      padding = std::max(0.0f, once - advance);
+      padding = std::max(0.0f, once.width - advance);
       paddingKnown = true;
     }
   }

@@ -1,4 +1,4 @@
-// Widths of data-block texts in design units, from the label font's metrics:
+// Sizes of data-block texts in design units, from the label font's metrics:
 // each character's advance is measured once, the first time a text needs
 // it, and a text's width is the font's padding plus its characters'
 // advances. Kerning is left out; it moves these short texts by a fraction
@@ -11,11 +11,16 @@
 
 namespace pelmora {
 
+struct TextSize {
+  float width;
+  float height;
+};
+
 // Measures a text of length characters with the label font, in design
 // units; what GDI+ adds around every text (its padding) included.
 class TextMeasurer {
  public:
-  virtual float Measure(const gdip::Char* text, int32_t length) = 0;
+  virtual TextSize Measure(const gdip::Char* text, int32_t length) = 0;
 
  protected:
   ~TextMeasurer() = default;
@@ -27,6 +32,9 @@ class TextWidths {
   // now, two measurements each (the character once and twice over; the
   // difference is its advance).
   float WidthOf(const gdip::Char* text, TextMeasurer& measurer);
+  // The height of one line of text as measured so far; 0 before the first
+  // measurement.
+  float LineHeight() const { return lineHeight; }
 
   // Forgets every measurement, for another font.
   void Reset();
@@ -42,6 +50,7 @@ class TextWidths {
   bool measured[kTableSize] = {};
   float padding = 0.0f;
   bool paddingKnown = false;
+  float lineHeight = 0.0f;
 };
 
 }  // namespace pelmora

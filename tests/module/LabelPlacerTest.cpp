@@ -192,11 +192,11 @@ class FixedFont : public pelmora::TextMeasurer {
     if (c == 'W') return 9.0f;
     return c < 128 ? 6.0f : 3.0f;
   }
-  float Measure(const gdip::Char* text, int32_t length) override {
+  pelmora::TextSize Measure(const gdip::Char* text, int32_t length) override {
     ++calls[text[0]];
     float width = kPadding;
     for (int32_t i = 0; i < length; ++i) width += AdvanceOf(text[i]);
-    return width;
+    return {width, 9.6f};
   }
   std::map<gdip::Char, int> calls;
 };
@@ -218,6 +218,7 @@ TEST(TextWidths, PaddingPlusAdvancesWithEachCharacterMeasuredOnce) {
     for (const auto& c : cases) EXPECT_FLOAT_EQ(widths.WidthOf(c.text, font), c.width);
   }
   for (const auto& [character, calls] : font.calls) EXPECT_EQ(calls, 2) << "character " << int(character);
+  EXPECT_EQ(widths.LineHeight(), 9.6f);
 
   widths.Reset();
   font.calls.clear();
