@@ -613,6 +613,22 @@ Status GdipTransformMatrixPoints(GpMatrix* matrix, PointF* points, int32_t count
   return entry.Returned();
 }
 
+// A bitmap copied onto a graphics object at whole pixels.
+Status GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, int32_t x, int32_t y, int32_t width,
+                          int32_t height) {
+  return Plain("GdipDrawImageRectI", {graphics, image},
+               Live(graphics, Kind::Graphics) && Live(image, Kind::Bitmap) != nullptr,
+               {double(x), double(y), double(width), double(height)});
+}
+
+// Every graphics object of the fake lays text out at 96 dots per inch.
+Status GdipGetDpiY(GpGraphics* graphics, Real* dpi) {
+  Entry entry("GdipGetDpiY");
+  entry.Handles({graphics});
+  if (entry.Proceed(Live(graphics, Kind::Graphics) != nullptr && dpi != nullptr)) *dpi = 96.0f;
+  return entry.Returned();
+}
+
 // The canvas calls: tests draw on the fake through a made-up device context,
 // so only bitmaps and their graphics exist; pixels, DCs and files do not.
 Status GdipCreateBitmapFromScan0(int32_t width, int32_t height, int32_t stride, int32_t format,

@@ -1,0 +1,321 @@
+#include "TextCache.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+namespace pelmora::gdi {
+
+using namespace gdip;
+
+namespace {
+
+// Room around the ink: a rendering with ink this close to its bitmap's
+// edge may have been cut off there, and is drawn directly instead.
+constexpr int32_t kBorderPixels = 2;
+// A bitmap holds about fifteen characters of a data block (ten ems) and a
+// line of text with room above it (two and a half ems).
+constexpr float kWidthEm = 10.0f;
+constexpr float kHeightEm = 2.5f;
+constexpr float kAboveOriginEm = 0.5f;
+// Probing stops once the gap left is this narrow (in pixels), and after
+// this many drawings for one axis.
+constexpr float kNarrowestGap = 1.0f / 64.0f;
+constexpr int kProbesPerAxis = 6;
+// Bitmaps beyond these sides are not worth caching.
+constexpr float kLargestSidePixels = 1024.0f;
+
+int32_t Length(const Char* text) {
+  int32_t length = 0;
+  while (text[length] != 0) ++length;
+  return length;
+}
+
+bool SameText(const Char* a, const Char* b) {
+  for (;; ++a, ++b) {
+    if (*a != *b) return false;
+    if (*a == 0) return true;
+  }
+}
+
+// The bounding box of the ink: rows and columns with a pixel that is not 0.
+struct InkBox {
+  int32_t left;
+  int32_t top;
+  int32_t right;  // one past
+  int32_t bottom;
+  bool Empty() const { return right <= left; }
+};
+
+InkBox InkOf(const uint32_t* pixels, int32_t width, int32_t height) {
+  InkBox box = {width, height, 0, 0};
+  for (int32_t y = 0; y < height; ++y) {
+    const uint32_t* row = pixels + static_cast<size_t>(y) * width;
+    for (int32_t x = 0; x < width; ++x) {
+      if (row[x] == 0) continue;
+      if (x < box.left) box.left = x;
+      if (x + 1 > box.right) box.right = x + 1;
+      if (y < box.top) box.top = y;
+      box.bottom = y + 1;
+    }
+  }
+  return box;
+}
+
+}  // namespace
+
+void ScaleTranslate::ApplyTo(GraphicsRecord& graphics) const {
+  graphics.ScaleWorldTransform(scaleX, scaleY, MatrixOrderPrepend);
+  graphics.TranslateWorldTransform(dx, dy, MatrixOrderPrepend);
+}
+
+void PhaseSpan::Reset(float phase) {
+  low_ = phase;
+  high_ = phase;
+}
+
+void PhaseSpan::Learn(float phase, int shift) {
+  const float offset = phase - static_cast<float>(shift);
+  const float low = std::fmin(low_, offset);
+  const float high = std::fmax(high_, offset);
+  if (high - low >= 1.0f) return;  // no rounding allows that: not learned
+  low_ = low;
+  high_ = high;
+}
+
+bool PhaseSpan::Find(float phase, int& shift) const {
+  for (int candidate : {0, 1, -1}) {
+    const float offset = phase - static_cast<float>(candidate);
+    if (low_ <= offset && offset <= high_) {
+      shift = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FindShift(const uint32_t* stored, const uint32_t* fresh, int32_t width, int32_t height, int& dx, int& dy) {
+  const InkBox a = InkOf(stored, width, height);
+  const InkBox b = InkOf(fresh, width, height);
+  if (a.Empty() || b.Empty()) {
+    dx = 0;
+    dy = 0;
+    return a.Empty() && b.Empty();
+  }
+  if (b.right - b.left != a.right - a.left || b.bottom - b.top != a.bottom - a.top) return false;
+  dx = b.left - a.left;
+  dy = b.top - a.top;
+  if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return false;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const int32_t sx = x - dx;
+      const int32_t sy = y - dy;
+      const bool inside = sx >= 0 && sy >= 0 && sx < width && sy < height;
+      const uint32_t was = inside ? stored[static_cast<size_t>(sy) * width + sx] : 0;
+      if (fresh[static_cast<size_t>(y) * width + x] != was) return false;
+    }
+  }
+  return true;
+}
+
+bool InkAtBorder(const uint32_t* pixels, int32_t width, int32_t height, int32_t border) {
+  for (int32_t y = 0; y < height; ++y) {
+    const bool edgeRow = y < border || y >= height - border;
+    const uint32_t* row = pixels + static_cast<size_t>(y) * width;
+    for (int32_t x = 0; x < width; ++x) {
+      if (row[x] != 0 && (edgeRow || x < border || x >= width - border)) return true;
+    }
+  }
+  return false;
+}
+
+// One slot: the text its bitmap holds, what it was drawn with, and the
+// phases at which the bitmap is known to give the direct drawing's pixels.
+struct TextCache::Entry {
+  GpBitmap* bitmap = nullptr;
+  Char text[kMaxCharacters + 1] = {};
+  const void* font = nullptr;
+  const void* brush = nullptr;
+  const void* format = nullptr;
+  bool valid = false;   // holds a rendering of text
+  bool direct = false;  // the text's ink does not fit: drawn directly
+  PhaseSpan x;
+  PhaseSpan y;
+
+  bool Holds(const Char* t, const FontRecord* f, const BrushRecord* b, const StringFormatRecord* s) const {
+    return valid && font == HandleOf(f) && brush == HandleOf(b) && format == HandleOf(s) && SameText(text, t);
+  }
+};
+
+TextCache::TextCache() = default;
+TextCache::~TextCache() { Release(); }
+
+void TextCache::Release() {
+  for (int32_t i = 0; i < slots_; ++i) {
+    if (entries_[i].bitmap != nullptr) GdipDisposeImage(entries_[i].bitmap);
+  }
+  scratchGraphics_.reset();  // before its bitmap
+  if (scratch_ != nullptr) GdipDisposeImage(scratch_);
+  scratch_ = nullptr;
+  entries_.reset();
+  pixels_.reset();
+  slots_ = 0;
+}
+
+uint32_t* TextCache::Pixels(int32_t index) const {
+  return pixels_.get() + static_cast<size_t>(index) * static_cast<size_t>(width_) * height_;
+}
+
+void TextCache::Prepare(int32_t slots, const ScaleTranslate& transform, float emDesignUnits) {
+  if (slots == requestedSlots_ && transform == transform_ && emDesignUnits == emDesignUnits_) return;
+  Release();
+  requestedSlots_ = slots;
+  transform_ = transform;
+  emDesignUnits_ = emDesignUnits;
+  const float emX = emDesignUnits * transform.scaleX;
+  const float emY = emDesignUnits * transform.scaleY;
+  const float width = std::ceil(kWidthEm * emX) + 2.0f * kBorderPixels;
+  const float height = std::ceil(kHeightEm * emY) + 2.0f * kBorderPixels;
+  // NaN fails every comparison and stays uncached.
+  if (slots <= 0 || !(emX > 0.0f && emY > 0.0f && width <= kLargestSidePixels && height <= kLargestSidePixels)) {
+    return;
+  }
+  width_ = static_cast<int32_t>(width);
+  height_ = static_cast<int32_t>(height);
+  originX_ = width_ / 2;
+  originY_ = kBorderPixels + static_cast<int32_t>(std::ceil(kAboveOriginEm * emY));
+  const size_t bitmapBytes = static_cast<size_t>(width_) * height_ * sizeof(uint32_t);
+  const size_t fitting = kMaxBytes / bitmapBytes - 1;  // one bitmap is the scratch
+  const int32_t count = fitting < static_cast<size_t>(slots) ? static_cast<int32_t>(fitting) : slots;
+  pixels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(count + 1) * width_ * height_]());
+  entries_.reset(new (std::nothrow) Entry[count]);
+  if (!pixels_ || !entries_) return Release();
+
+  GdipCreateBitmapFromScan0(width_, height_, width_ * 4, kPixelFormat32bppPArgb,
+                            reinterpret_cast<unsigned char*>(Pixels(count)), &scratch_);
+  scratchGraphics_ = AllocateRecord<GraphicsRecord>();
+  if (scratch_ == nullptr || !scratchGraphics_) return Release();
+  scratchGraphics_->lastStatus = GdipGetImageGraphicsContext(scratch_, &scratchGraphics_->handle);
+  if (scratchGraphics_->handle == nullptr) return Release();
+  // As the frame sets the scope's graphics; only the scale: a text's place
+  // in the scratch bitmap is given in pixels.
+  scratchGraphics_->SetSmoothingMode(SmoothingModeAntiAlias);
+  scratchGraphics_->SetTextRenderingHint(TextRenderingHintAntiAlias);
+  scratchGraphics_->ScaleWorldTransform(transform.scaleX, transform.scaleY, MatrixOrderPrepend);
+  slots_ = count;
+}
+
+// Draws text into the cleared scratch bitmap with its layout origin at
+// (originX_, originY_) plus the phase, in pixels.
+bool TextCache::Render(const Char* text, const FontRecord* font, const BrushRecord* brush,
+                       const StringFormatRecord* format, PointF phase) {
+  std::memset(Pixels(slots_), 0, static_cast<size_t>(width_) * height_ * sizeof(uint32_t));
+  const PointF origin = {(static_cast<float>(originX_) + phase.X) / transform_.scaleX,
+                         (static_cast<float>(originY_) + phase.Y) / transform_.scaleY};
+  ++counts_.renders;
+  return scratchGraphics_->DrawText(text, font, origin, brush, format) == Ok;
+}
+
+// The scratch rendering becomes the slot's, for this text.
+void TextCache::Store(Entry& entry, const Char* text, const FontRecord* font, const BrushRecord* brush,
+                      const StringFormatRecord* format, bool direct) {
+  const int32_t slot = static_cast<int32_t>(&entry - entries_.get());
+  std::memcpy(Pixels(slot), Pixels(slots_), static_cast<size_t>(width_) * height_ * sizeof(uint32_t));
+  std::memcpy(entry.text, text, static_cast<size_t>(Length(text) + 1) * sizeof(Char));
+  entry.font = HandleOf(font);
+  entry.brush = HandleOf(brush);
+  entry.format = HandleOf(format);
+  entry.direct = direct;
+  entry.valid = true;
+  if (entry.bitmap == nullptr) {
+    GdipCreateBitmapFromScan0(width_, height_, width_ * 4, kPixelFormat32bppPArgb,
+                              reinterpret_cast<unsigned char*>(Pixels(slot)), &entry.bitmap);
+  }
+}
+
+// The slot's bitmap onto the scope, its top-left corner at a whole pixel.
+void TextCache::Copy(GraphicsRecord& graphics, Entry& entry, int32_t left, int32_t top) {
+  ++counts_.copies;
+  graphics.ResetWorldTransform();
+  graphics.Note(GdipDrawImageRectI(graphics.handle, entry.bitmap, left, top, width_, height_));
+  transform_.ApplyTo(graphics);
+}
+
+// Halves the gap of one axis' span a few times: draws at the gap's middle
+// (the other axis at its current phase, which is known) and learns where
+// that drawing falls, just below the span's low end or above its high end.
+void TextCache::Probe(Entry& entry, bool alongX, PointF phase, const Char* text, const FontRecord* font,
+                      const BrushRecord* brush, const StringFormatRecord* format) {
+  const int32_t slot = static_cast<int32_t>(&entry - entries_.get());
+  PhaseSpan& span = alongX ? entry.x : entry.y;
+  for (int i = 0; i < kProbesPerAxis && probesLeft_ > 0; ++i) {
+    const float low = span.Low();
+    const float high = span.High();
+    const float gap = low + 1.0f - high;
+    if (gap <= kNarrowestGap) return;
+    const float middle = high + 0.5f * gap;
+    const float at = middle - std::floor(middle);
+    (alongX ? phase.X : phase.Y) = at;
+    --probesLeft_;
+    ++counts_.probes;
+    int shiftX = 0;
+    int shiftY = 0;
+    if (!Render(text, font, brush, format, phase) ||
+        !FindShift(Pixels(slot), Pixels(slots_), width_, height_, shiftX, shiftY)) {
+      return;  // not the stored pixels moved: the span ends before the middle
+    }
+    entry.x.Learn(phase.X, shiftX);
+    entry.y.Learn(phase.Y, shiftY);
+    if (span.Low() == low && span.High() == high) return;  // nothing learned: stop
+  }
+}
+
+void TextCache::Draw(GraphicsRecord& graphics, int32_t slot, const Char* text, const FontRecord* font,
+                     PointF origin, const BrushRecord* brush, const StringFormatRecord* format) {
+  auto direct = [&] {
+    ++counts_.direct;
+    graphics.DrawText(text, font, origin, brush, format);
+  };
+  if (slot < 0 || slot >= slots_ || text == nullptr || Length(text) > kMaxCharacters) return direct();
+  // Where the layout origin lands in pixels: a whole pixel and a phase.
+  const double x = (static_cast<double>(origin.X) + transform_.dx) * transform_.scaleX;
+  const double y = (static_cast<double>(origin.Y) + transform_.dy) * transform_.scaleY;
+  if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return direct();
+  const double wholeX = std::floor(x);
+  const double wholeY = std::floor(y);
+  const PointF phase = {static_cast<float>(x - wholeX), static_cast<float>(y - wholeY)};
+  const int32_t left = static_cast<int32_t>(wholeX) - originX_;
+  const int32_t top = static_cast<int32_t>(wholeY) - originY_;
+
+  Entry& entry = entries_[slot];
+  const bool holds = entry.Holds(text, font, brush, format);
+  if (holds && entry.direct) return direct();
+  int shiftX = 0;
+  int shiftY = 0;
+  if (holds && entry.x.Find(phase.X, shiftX) && entry.y.Find(phase.Y, shiftY)) {
+    return Copy(graphics, entry, left + shiftX, top + shiftY);
+  }
+  if (!Render(text, font, brush, format, phase)) return direct();
+  if (InkAtBorder(Pixels(slots_), width_, height_, kBorderPixels)) {
+    Store(entry, text, font, brush, format, true);
+    return direct();
+  }
+  if (holds && FindShift(Pixels(slot), Pixels(slots_), width_, height_, shiftX, shiftY)) {
+    // Known along one axis or neither: the text stands still and moves.
+    int known = 0;
+    const bool probeX = !entry.x.Find(phase.X, known);
+    const bool probeY = !entry.y.Find(phase.Y, known);
+    entry.x.Learn(phase.X, shiftX);
+    entry.y.Learn(phase.Y, shiftY);
+    if (probeX) Probe(entry, true, phase, text, font, brush, format);
+    if (probeY) Probe(entry, false, phase, text, font, brush, format);
+    return Copy(graphics, entry, left + shiftX, top + shiftY);
+  }
+  Store(entry, text, font, brush, format, false);
+  entry.x.Reset(phase.X);
+  entry.y.Reset(phase.Y);
+  if (entry.bitmap == nullptr) return direct();
+  Copy(graphics, entry, left, top);
+}
+
+}  // namespace pelmora::gdi

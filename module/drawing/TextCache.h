@@ -1,0 +1,144 @@
+// Text drawn through small bitmaps. GdipDrawString lays every string out
+// anew (on libgdiplus nine tenths of its cost is that layout), so a string
+// whose text, font, brush and format stay the same is drawn once into a
+// premultiplied ARGB bitmap of its own and copied onto the scope from then
+// on, at whole pixels, with the world transform set aside for the copy.
+//
+// A copy must give the direct call's pixels. GDI+ places glyphs on whole
+// pixels (libgdiplus and Wine do), so where a string lands within a pixel,
+// its sub-pixel phase, changes its pixels only through rounding: at some
+// phases the glyphs move by a pixel, at others not at all. A copy is used
+// only at phases where the string has been seen to draw the stored pixels,
+// or the stored pixels moved by one pixel; at any other phase it is drawn
+// again into a scratch bitmap and compared. A renderer that does not round
+// never matches at a new phase, and then the cache only helps a string that
+// stands still.
+//
+// The storage is made by Prepare, a slot's bitmap on its first use, and all
+// of it is bounded: at most kMaxBytes of pixels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "GdiObjects.h"
+#include "GdiplusFlat.h"
+
+namespace pelmora::gdi {
+
+// A world transform of a scale prepended by a translation, as the frame
+// builds it: pixel = (design + translation) x scale.
+struct ScaleTranslate {
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  float dx = 0.0f;
+  float dy = 0.0f;
+
+  bool operator==(const ScaleTranslate& o) const {
+    return scaleX == o.scaleX && scaleY == o.scaleY && dx == o.dx && dy == o.dy;
+  }
+  // Turns graphics' identity world transform into this one, with the
+  // calls the frame makes after resetting it.
+  void ApplyTo(GraphicsRecord& graphics) const;
+};
+
+// Where along one axis a stored rendering gives the direct drawing's pixels.
+// A text whose layout origin lands at a whole pixel n plus a phase p
+// (0 <= p < 1) draws the stored pixels moved to n + shift exactly when
+// p - shift lies in one span: glyphs are rounded to whole pixels, each by a
+// monotonic step, so the offsets that round like the stored one's form one
+// interval less than a pixel long, and every offset between two seen to
+// round alike rounds alike too.
+class PhaseSpan {
+ public:
+  // The rendering was made at this phase: known there only.
+  void Reset(float phase);
+  // Seen: at this phase the pixels are the stored ones moved by shift.
+  void Learn(float phase, int shift);
+  // The shift, -1, 0 or 1, that gives the pixels at this phase; false when
+  // it is not known.
+  bool Find(float phase, int& shift) const;
+  // The offsets not known yet lie between High() and Low() + 1.
+  float Low() const { return low_; }
+  float High() const { return high_; }
+
+ private:
+  float low_ = 1.0f;
+  float high_ = 0.0f;
+};
+
+// Whether a fresh rendering is a stored one moved by (dx, dy) whole pixels,
+// each -1, 0 or 1; both of width x height premultiplied pixels.
+bool FindShift(const uint32_t* stored, const uint32_t* fresh, int32_t width, int32_t height, int& dx, int& dy);
+
+// Whether any pixel within border pixels of the edge has ink.
+bool InkAtBorder(const uint32_t* pixels, int32_t width, int32_t height, int32_t border);
+
+class TextCache {
+ public:
+  // Longer texts are drawn directly.
+  static constexpr int32_t kMaxCharacters = 15;
+  static constexpr size_t kMaxBytes = 16u << 20;
+  static constexpr int32_t kProbesPerFrame = 512;
+
+  struct Counts {
+    long copies = 0;   // drawn as a copy of the stored bitmap
+    long renders = 0;  // drawn into the scratch bitmap first
+    long direct = 0;   // drawn with GdipDrawString on the scope
+    long probes = 0;   // drawn at a phase in between to learn it
+  };
+
+  TextCache();
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // Room for `slots` texts drawn through `transform` with a font whose em
+  // is emDesignUnits. Makes the storage when nothing is made yet or any of
+  // the three changed, and keeps it otherwise; a slot's bitmap is made the
+  // first time it is drawn. Slots beyond what kMaxBytes holds, and every
+  // slot when memory or GDI+ fails, draw directly.
+  void Prepare(int32_t slots, const ScaleTranslate& transform, float emDesignUnits);
+
+  // A new frame: its budget of drawings to learn phases.
+  void BeginFrame() { probesLeft_ = kProbesPerFrame; }
+
+  // Draws text as graphics.DrawText(text, font, origin, brush, format)
+  // would, through slot's bitmap when it can. graphics' world transform
+  // must be the prepared one; it is again when this returns.
+  void Draw(GraphicsRecord& graphics, int32_t slot, const gdip::Char* text, const FontRecord* font,
+            gdip::PointF origin, const BrushRecord* brush, const StringFormatRecord* format);
+
+  const Counts& DrawCounts() const { return counts_; }
+
+ private:
+  struct Entry;
+
+  void Release();
+  bool Render(const gdip::Char* text, const FontRecord* font, const BrushRecord* brush,
+              const StringFormatRecord* format, gdip::PointF phase);
+  void Store(Entry& entry, const gdip::Char* text, const FontRecord* font, const BrushRecord* brush,
+             const StringFormatRecord* format, bool direct);
+  void Copy(GraphicsRecord& graphics, Entry& entry, int32_t left, int32_t top);
+  void Probe(Entry& entry, bool alongX, gdip::PointF phase, const gdip::Char* text, const FontRecord* font,
+             const BrushRecord* brush, const StringFormatRecord* format);
+  uint32_t* Pixels(int32_t index) const;
+
+  ScaleTranslate transform_;
+  float emDesignUnits_ = 0.0f;
+  int32_t requestedSlots_ = 0;
+  int32_t slots_ = 0;  // slots with a bitmap
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  // Where a text's layout origin lies in its bitmap, at phase (0, 0).
+  int32_t originX_ = 0;
+  int32_t originY_ = 0;
+  std::unique_ptr<uint32_t[]> pixels_;  // every slot's bitmap, then the scratch
+  std::unique_ptr<Entry[]> entries_;
+  gdip::GpBitmap* scratch_ = nullptr;
+  RecordPtr<GraphicsRecord> scratchGraphics_;
+  int32_t probesLeft_ = kProbesPerFrame;
+  Counts counts_;
+};
+
+}  // namespace pelmora::gdi

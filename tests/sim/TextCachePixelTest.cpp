@@ -1,0 +1,197 @@
+// Text through the cache against the same text drawn directly, on
+// libgdiplus: two elements set up as the scope sets up its own, one drawn
+// with GdipDrawString, the other through the cache, must show the same
+// pixels (compositing a premultiplied copy may round a channel by one
+// level). Strings standing still and strings moving by fractions of a pixel
+// per frame, as they do under a moving own aircraft.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Canvas.h"
+#include "GdiplusFlat.h"
+#include "drawing/GdiObjects.h"
+#include "drawing/TextCache.h"
+
+namespace {
+
+using gdip::PointF;
+using pelmora::gdi::ScaleTranslate;
+using pelmora::gdi::TextCache;
+
+constexpr gdip::Argb kBandColours[] = {0xFFFF6E00, 0xFFFF9600, 0xFFFFC800, 0xFFFFFF00, 0xFFC8FF00};
+const gdip::Char* const kTexts[] = {u"AAX100", u"12500FT", u"270\u00B0", u"350KTS", u"PLAYER001",
+                                    u"BCY117", u"41000FT", u"5\u00B0",   u"95KTS",  u"W"};
+
+// One element with the scope's transform, pens and label font.
+class Element {
+ public:
+  Element(int32_t width, int32_t height) {
+    std::string error;
+    canvas_ = sim::Canvas::Create(width, height, error);
+    EXPECT_TRUE(canvas_) << error;
+    graphics.lastStatus = GdipCreateFromHDC(canvas_->Dc(), &graphics.handle);
+    transform = {static_cast<float>(width / 1252.0f), static_cast<float>(height / 1104.0f), 626.0f, 552.0f};
+    graphics.ResetWorldTransform();
+    transform.ApplyTo(graphics);
+    graphics.SetSmoothingMode(gdip::SmoothingModeAntiAlias);
+    graphics.SetTextRenderingHint(gdip::TextRenderingHintAntiAlias);
+    for (int band = 0; band < 5; ++band) GdipCreateSolidFill(kBandColours[band], &brushes[band].handle);
+    GdipCreateSolidFill(0xFFB4B4B4, &grey);
+    GdipCreatePen2(grey, 2.0f, gdip::UnitWorld, &greyPen);
+    GdipCreateFontFamilyFromName(u"Tahoma", nullptr, &family_);
+    GdipCreateFont(family_, 6.0f, gdip::FontStyleRegular, gdip::UnitPoint, &font.handle);
+    GdipCreateStringFormat(0, 0, &format.handle);
+    format.SetAlign(gdip::StringAlignmentCenter);
+  }
+  ~Element() {
+    GdipDeleteStringFormat(format.handle);
+    GdipDeleteFont(font.handle);
+    GdipDeleteFontFamily(family_);
+    GdipDeletePen(greyPen);
+    GdipDeleteBrush(grey);
+    for (auto& brush : brushes) GdipDeleteBrush(brush.handle);
+    GdipDeleteGraphics(graphics.handle);
+  }
+
+  // Black with a few grey lines under the text, as rings and spokes lie under data blocks.
+  void Background() {
+    graphics.Clear(0xFF000000);
+    for (int i = 0; i < 12; ++i) {
+      const double a = i * 0.5236 + 0.1;
+      GdipDrawLine(graphics.handle, greyPen, 0.0f, 0.0f, static_cast<float>(900 * std::cos(a)),
+                   static_cast<float>(900 * std::sin(a)));
+    }
+  }
+  const std::vector<uint32_t>& Pixels() { return canvas_->ReadPixels(); }
+  void Save(const std::string& name) {
+    std::string error;
+    canvas_->SavePng(std::string(PELMORA_TEST_OUTPUT) + "/" + name, error);
+  }
+
+  ScaleTranslate transform;
+  pelmora::gdi::GraphicsRecord graphics;
+  pelmora::gdi::BrushRecord brushes[5];
+  pelmora::gdi::FontRecord font;
+  pelmora::gdi::StringFormatRecord format;
+  gdip::GpBrush* grey = nullptr;
+  gdip::GpPen* greyPen = nullptr;
+
+ private:
+  std::unique_ptr<sim::Canvas> canvas_;
+  gdip::GpFontFamily* family_ = nullptr;
+};
+
+struct Difference {
+  long pixels = 0;       // any channel differs
+  long beyondOne = 0;    // a channel differs by more than one level
+};
+
+Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  Difference d;
+  for (size_t i = 0; i < a.size(); ++i) {
+    int largest = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      largest = std::max(largest, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+    }
+    d.pixels += largest > 0 ? 1 : 0;
+    d.beyondOne += largest > 1 ? 1 : 0;
+  }
+  return d;
+}
+
+// A pair of elements: direct drawing on one, the cache on the other.
+struct Pair {
+  Pair(int32_t width, int32_t height, int32_t slots) : direct(width, height), cached(width, height) {
+    float points = 0.0f;
+    GdipGetFontSize(cached.font.handle, &points);
+    cache.Prepare(slots, cached.transform, points * 96.0f / 72.0f);
+  }
+  void Draw(int32_t slot, const gdip::Char* text, PointF origin, int band) {
+    direct.graphics.DrawText(text, &direct.font, origin, &direct.brushes[band], &direct.format);
+    cache.Draw(cached.graphics, slot, text, &cached.font, origin, &cached.brushes[band], &cached.format);
+  }
+  Element direct;
+  Element cached;
+  TextCache cache;
+};
+
+TEST(TextCachePixels, CopiesGiveTheDirectPixels) {
+  const int32_t sizes[][2] = {{626, 552}, {313, 276}, {1252, 1104}};
+  for (const auto& size : sizes) {
+    Pair pair(size[0], size[1], 400);
+    // Twice over: the first frame draws every text into its bitmap, the
+    // second copies them all.
+    for (int frame = 0; frame < 2; ++frame) {
+      pair.direct.Background();
+      pair.cached.Background();
+      for (int i = 0; i < 400; ++i) {
+        const PointF origin = {static_cast<float>((i * 397) % 1180) - 590.0f + 0.137f * static_cast<float>(i % 7),
+                               static_cast<float>((i * 211) % 1060) - 530.0f + 7.2f * static_cast<float>(i % 4)};
+        pair.Draw(i, kTexts[i % 10], origin, i % 5);
+      }
+      const Difference d = Compare(pair.direct.Pixels(), pair.cached.Pixels());
+      const std::string what = std::to_string(size[0]) + "x" + std::to_string(size[1]) + " frame " +
+                               std::to_string(frame);
+      if (d.beyondOne != 0) {
+        pair.direct.Save("textcache-direct.png");
+        pair.cached.Save("textcache-cached.png");
+      }
+      EXPECT_EQ(d.beyondOne, 0) << what << ": " << d.pixels << " pixels differ at all";
+    }
+    EXPECT_EQ(pair.cache.DrawCounts().renders, 400) << "each text drawn once";
+    EXPECT_EQ(pair.cache.DrawCounts().copies, 800);
+  }
+}
+
+// Texts drifting by a fraction of a pixel per frame, direct and cached, for
+// frames frames: the pixels must agree on every frame. Returns how many
+// drawings the cache made in the last 30 frames.
+long DriftingTexts(int32_t width, int32_t height, int frames, float unitsPerFrame, int texts) {
+  Pair pair(width, height, texts);
+  long rendersLate = 0;
+  for (int frame = 0; frame < frames; ++frame) {
+    pair.cache.BeginFrame();
+    const long rendersBefore = pair.cache.DrawCounts().renders;
+    pair.direct.Background();
+    pair.cached.Background();
+    for (int i = 0; i < texts; ++i) {
+      const float drift = unitsPerFrame * static_cast<float>(frame);
+      const PointF origin = {static_cast<float>((i * 397) % 1100) - 550.0f + drift * std::cos(0.3f * i),
+                             static_cast<float>((i * 211) % 1000) - 500.0f + drift * std::sin(0.3f * i)};
+      pair.Draw(i, kTexts[i % 10], origin, i % 5);
+    }
+    const Difference d = Compare(pair.direct.Pixels(), pair.cached.Pixels());
+    if (d.beyondOne != 0) {
+      pair.direct.Save("textcache-moving-direct.png");
+      pair.cached.Save("textcache-moving-cached.png");
+    }
+    EXPECT_EQ(d.beyondOne, 0) << width << "x" << height << " frame " << frame << ": " << d.pixels
+                              << " pixels differ at all";
+    if (d.beyondOne != 0) break;
+    if (frame >= frames - 30) rendersLate += pair.cache.DrawCounts().renders - rendersBefore;
+  }
+  EXPECT_EQ(pair.cache.DrawCounts().direct, 0);
+  std::printf("%dx%d, %d drifting texts: %ld renders (%ld of them probes), %ld copies over %d frames\n", width,
+              height, texts, pair.cache.DrawCounts().renders, pair.cache.DrawCounts().probes,
+              pair.cache.DrawCounts().copies, frames);
+  return rendersLate;
+}
+
+TEST(TextCachePixels, DriftingTextsAreCopiedOnceTheirPhasesAreLearned) {
+  // 0.19 design units a frame: 450 kt at 20 NM range and 18 frames a
+  // second, about a tenth of a pixel at 626 x 552. Once a text has drifted
+  // a little, nearly every frame is copies.
+  constexpr int kTexts = 40;
+  EXPECT_LT(DriftingTexts(626, 552, 90, 0.19f, kTexts), 30 * kTexts / 20) << "drawings in the last 30 frames";
+  EXPECT_LT(DriftingTexts(1252, 1104, 90, 0.19f, kTexts), 30 * kTexts / 20);
+  // At this scale glyph advances are not whole pixels and glyphs round
+  // apart: the pixels must still agree, learned or not.
+  DriftingTexts(876, 773, 60, 0.19f, kTexts);
+}
+
+}  // namespace
