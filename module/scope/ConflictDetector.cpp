@@ -40,11 +40,12 @@ int32_t ConflictDetector::Axis::Index(double value) const {
   return cell < count - 1 ? static_cast<int32_t>(cell) : count - 1;
 }
 
-bool ConflictDetector::Add(int32_t id, const Mover& mover, bool steady) {
-  if (id < 0 || id >= kMaxMovers || count_ >= kMaxMovers || !IsFinite(mover)) return false;
+bool ConflictDetector::Add(int32_t id, const Mover& mover, bool steady, uint8_t groups) {
+  if (id < 0 || id >= kMaxMovers || count_ >= kMaxMovers || groups == 0 || !IsFinite(mover)) return false;
   movers_[count_] = mover;
   ids_[count_] = static_cast<int16_t>(id);
   steady_[count_] = steady;
+  groups_[count_] = groups;
   ++count_;
   return true;
 }
@@ -64,7 +65,7 @@ void ConflictDetector::Detect(const ConflictLimits& limits, uint32_t steadyGener
   std::fill(frameCpa_, frameCpa_ + kMaxMovers, kNoConflict);
   steadyCount_ = 0;
   for (int32_t i = 0; i < count_; ++i) {
-    if (steady_[i]) steadyIds_[steadyCount_++] = ids_[i];
+    if (steady_[i]) steadyKeys_[steadyCount_++] = ids_[i] << 8 | groups_[i];
   }
   // Limits that nothing can break, or a look-ahead of no time, find nothing.
   const bool possible = limits.lateralNm > 0.0 && limits.verticalFeet > 0.0 && limits.lookAheadSeconds > 0.0 &&
@@ -82,7 +83,7 @@ void ConflictDetector::Detect(const ConflictLimits& limits, uint32_t steadyGener
     steadyValid_ = true;
     steadyGeneration_ = steadyGeneration;
     steadyLimits_ = limits;
-    std::copy(steadyIds_, steadyIds_ + steadyCount_, steadyIdsTested_);
+    std::copy(steadyKeys_, steadyKeys_ + steadyCount_, steadyKeysTested_);
     steadyCountTested_ = steadyCount_;
   }
   TestFramePairs(limits);
@@ -91,7 +92,7 @@ void ConflictDetector::Detect(const ConflictLimits& limits, uint32_t steadyGener
 bool ConflictDetector::SteadySetChanged(const ConflictLimits& limits, uint32_t steadyGeneration) const {
   return !steadyValid_ || steadyGeneration != steadyGeneration_ || limits != steadyLimits_ ||
          steadyCount_ != steadyCountTested_ ||
-         std::memcmp(steadyIds_, steadyIdsTested_, sizeof(steadyIds_[0]) * steadyCount_) != 0;
+         std::memcmp(steadyKeys_, steadyKeysTested_, sizeof(steadyKeys_[0]) * steadyCount_) != 0;
 }
 
 // Cell sizes from the fastest mover and the fastest climb of this frame: in
@@ -136,6 +137,7 @@ void ConflictDetector::BuildGrid(const ConflictLimits& limits) {
     inCells_[k] = movers_[i];
     idsInCells_[k] = ids_[i];
     steadyInCells_[k] = steady_[i];
+    groupsInCells_[k] = groups_[i];
     cellOfSorted[k] = cellOf_[i];
   }
   std::copy(cellOfSorted, cellOfSorted + count_, cellOf_);
@@ -178,7 +180,7 @@ void ConflictDetector::TestSteadyPairs(const ConflictLimits& limits) {
   for (int32_t k = 0; k < count_; ++k) {
     if (!steadyInCells_[k]) continue;
     ForNeighbours(k, [&](int32_t m) {
-      if (m <= k || !steadyInCells_[m]) return;
+      if (m <= k || !steadyInCells_[m] || (groupsInCells_[k] & groupsInCells_[m]) == 0) return;
       ++tests;
       const Encounter encounter = PredictEncounter(inCells_[k], inCells_[m], limits);
       if (encounter.conflict) Record(k, m, encounter.cpaSeconds, steadyPairs_, steadyPairCount_, steadyCpa_);
@@ -194,7 +196,7 @@ void ConflictDetector::TestFramePairs(const ConflictLimits& limits) {
   for (int32_t k = 0; k < count_; ++k) {
     if (steadyInCells_[k]) continue;
     ForNeighbours(k, [&](int32_t m) {
-      if (m <= k && !steadyInCells_[m]) return;
+      if ((m <= k && !steadyInCells_[m]) || (groupsInCells_[k] & groupsInCells_[m]) == 0) return;
       ++tests;
       const Encounter encounter = PredictEncounter(inCells_[k], inCells_[m], limits);
       if (encounter.conflict) Record(k, m, encounter.cpaSeconds, framePairs_, framePairCount_, frameCpa_);

@@ -15,6 +15,12 @@
 // pairs with a volatile mover in them. The conflict of a pair does not depend
 // on where the frame's origin lies or how it is turned, so steady movers may
 // shift and turn with the scope between refreshes.
+//
+// Each mover belongs to one or more groups (bits of a mask); two movers are
+// compared only when they share a group. One aircraft can so take part twice
+// with different figures, each copy against its own kind of mover: the own
+// aircraft by its height above ground against traffic reported that way, by
+// its altitude against the rest.
 #pragma once
 
 #include <cstdint>
@@ -31,15 +37,17 @@ struct ConflictPair {
 
 class ConflictDetector {
  public:
-  static constexpr int32_t kMaxMovers = 557;  // every traffic slot and the own aircraft
+  static constexpr int32_t kMaxMovers = 558;  // every traffic slot and the own aircraft twice
+  static constexpr uint8_t kEveryGroup = 0xFF;
   static constexpr int32_t kMaxPairs = 1024;  // of each kind; more are counted, not kept
 
   // Starts a frame: no movers.
   void Begin() { count_ = 0; }
-  // A mover under id, 0 to kMaxMovers - 1, each id at most once a frame.
-  // Movers that are not finite, ids out of range and movers beyond
-  // kMaxMovers take no part; the result says whether this one does.
-  bool Add(int32_t id, const Mover& mover, bool steady);
+  // A mover under id, 0 to kMaxMovers - 1, each id at most once a frame,
+  // in the groups of the mask. Movers that are not finite, ids out of range,
+  // movers in no group and movers beyond kMaxMovers take no part; the
+  // result says whether this one does.
+  bool Add(int32_t id, const Mover& mover, bool steady, uint8_t groups = kEveryGroup);
   // Finds this frame's conflicts among the movers added since Begin.
   void Detect(const ConflictLimits& limits, uint32_t steadyGeneration);
 
@@ -93,7 +101,10 @@ class ConflictDetector {
   Mover movers_[kMaxMovers];
   int16_t ids_[kMaxMovers] = {};
   bool steady_[kMaxMovers] = {};
-  int16_t steadyIds_[kMaxMovers] = {};
+  uint8_t groups_[kMaxMovers] = {};
+  // The steady movers' ids and groups (id << 8 | groups), which the steady
+  // conflicts are kept for.
+  int32_t steadyKeys_[kMaxMovers] = {};
   int32_t steadyCount_ = 0;
 
   // The grid: cells run x fastest, then y, then altitude, and the movers are
@@ -104,12 +115,13 @@ class ConflictDetector {
   Mover inCells_[kMaxMovers];
   int16_t idsInCells_[kMaxMovers] = {};
   bool steadyInCells_[kMaxMovers] = {};
+  uint8_t groupsInCells_[kMaxMovers] = {};
 
   // Steady conflicts and what they were found for.
   bool steadyValid_ = false;
   uint32_t steadyGeneration_ = 0;
   ConflictLimits steadyLimits_;
-  int16_t steadyIdsTested_[kMaxMovers] = {};
+  int32_t steadyKeysTested_[kMaxMovers] = {};
   int32_t steadyCountTested_ = 0;
   ConflictPair steadyPairs_[kMaxPairs] = {};
   int32_t steadyPairCount_ = 0;

@@ -204,10 +204,19 @@ class Lcg {
 struct Scene {
   std::vector<Mover> movers;
   std::vector<bool> steady;
+  std::vector<uint8_t> groups;
 };
 
+// Groups as the scope uses them: every target is in group 1; AI traffic
+// reported by height above ground also in 2, the rest in 4; the own
+// aircraft's two copies only in 2 or only in 4.
+constexpr uint8_t kAllTraffic = 1;
+constexpr uint8_t kAboveGround = 2;
+constexpr uint8_t kAboveSea = 4;
+
 // count aircraft within radiusNm of the centre between lowFeet and highFeet,
-// 90 to 480 kt, climbing or descending at up to maxFpm; the first half steady.
+// 90 to 480 kt, climbing or descending at up to maxFpm; the first half steady
+// and above ground, the rest above sea, with a few in only one of these.
 Scene RandomScene(uint32_t seed, int count, double radiusNm, double lowFeet, double highFeet, double maxFpm) {
   Lcg random(seed);
   Scene scene;
@@ -218,6 +227,8 @@ Scene RandomScene(uint32_t seed, int count, double radiusNm, double lowFeet, dou
                                     random.Between(0.0, 360.0), random.Between(90.0, 480.0),
                                     random.Between(lowFeet, highFeet), random.Between(-maxFpm, maxFpm)));
     scene.steady.push_back(i < count / 2);
+    const uint8_t reported = i < count / 2 ? kAboveGround : kAboveSea;
+    scene.groups.push_back(i % 11 == 5 ? reported : kAllTraffic | reported);
   }
   return scene;
 }
@@ -229,6 +240,7 @@ PairSet EveryPair(const Scene& scene, const ConflictLimits& limits, std::vector<
   cpa.assign(scene.movers.size(), -1.0f);
   for (size_t i = 0; i < scene.movers.size(); ++i) {
     for (size_t j = i + 1; j < scene.movers.size(); ++j) {
+      if ((scene.groups[i] & scene.groups[j]) == 0) continue;
       const Encounter e = PredictEncounter(scene.movers[i], scene.movers[j], limits);
       if (!e.conflict) continue;
       const float seconds = static_cast<float>(e.cpaSeconds);
@@ -253,7 +265,7 @@ PairSet Found(const ConflictDetector& detector) {
 void DetectIn(ConflictDetector& detector, const Scene& scene, const ConflictLimits& limits, uint32_t generation) {
   detector.Begin();
   for (size_t i = 0; i < scene.movers.size(); ++i) {
-    ASSERT_TRUE(detector.Add(static_cast<int32_t>(i), scene.movers[i], scene.steady[i]));
+    ASSERT_TRUE(detector.Add(static_cast<int32_t>(i), scene.movers[i], scene.steady[i], scene.groups[i]));
   }
   detector.Detect(limits, generation);
 }
@@ -312,6 +324,7 @@ TEST(ConflictDetector, TestsFewPairsAndSteadyOnesOncePerGeneration) {
   Scene fewer = scene;  // one steady target hidden (say, filtered out)
   fewer.movers.erase(fewer.movers.begin() + 3);
   fewer.steady.erase(fewer.steady.begin() + 3);
+  fewer.groups.erase(fewer.groups.begin() + 3);
   DetectIn(*detector, fewer, {3.0, 1000.0, 60.0}, 8);
   EXPECT_TRUE(detector->LastWork().steadyPassRun);
 }
@@ -324,6 +337,7 @@ TEST(ConflictDetector, SteadyConflictsAreKeptWithinAGeneration) {
   scene.movers = {Aircraft(0, 0, 0, 250, 10000), Aircraft(0, 10, 180, 250, 10000),     // steady, head-on
                   Aircraft(50, 0, 0, 250, 10000), Aircraft(50, 10, 180, 250, 10000)};  // volatile, head-on
   scene.steady = {true, true, false, false};
+  scene.groups = {kAllTraffic, kAllTraffic, kAllTraffic, kAllTraffic};
   auto detector = std::make_unique<ConflictDetector>();
   DetectIn(*detector, scene, {}, 1);
   for (int32_t id = 0; id < 4; ++id) EXPECT_NEAR(detector->CpaSeconds(id), 72.0f, 0.01f) << id;
@@ -358,13 +372,44 @@ TEST(ConflictDetector, EarliestConflictPerMoverAndTheOwnAircraft) {
   EXPECT_EQ(detector->PairCount(), 2) << "the own aircraft passes the crossing target 4.1 NM apart";
 }
 
+// The own aircraft twice at the centre, 2500 ft above a field at 500 ft:
+// by height above ground against AI traffic reported that way, by altitude
+// against a player. A copy never meets traffic of the other kind, nor the
+// other copy; traffic of both kinds meets.
+TEST(ConflictDetector, MoversMeetOnlyWithinTheirGroups) {
+  auto detector = std::make_unique<ConflictDetector>();
+  const int32_t ownAboveGround = 556;
+  const int32_t ownAboveSea = 557;
+  detector->Begin();
+  detector->Add(ownAboveGround, Aircraft(0, 0, 0, 250, 2500), false, kAboveGround);
+  detector->Add(ownAboveSea, Aircraft(0, 0, 0, 250, 3000), false, kAboveSea);
+  // AI head-on, 2500 ft above ground.
+  detector->Add(1, Aircraft(0, 10, 180, 250, 2500), true, kAllTraffic | kAboveGround);
+  // A player overtaking from 10 NM behind at 500 kt, 3000 ft.
+  detector->Add(2, Aircraft(0, -10, 0, 500, 3000), false, kAllTraffic | kAboveSea);
+  // AI 1 NM east of the first, 3800 ft above ground: 800 ft from the own
+  // altitude, but 1300 ft from the own height, which is what it meets.
+  detector->Add(3, Aircraft(1, 10, 180, 250, 3800), true, kAllTraffic | kAboveGround);
+  detector->Detect({}, 1);
+  const PairSet expected = {
+      {1, ownAboveGround, 72.0f},  // closing at 500 kt from 10 NM
+      {2, ownAboveSea, 120.0f},    // within 3 NM after 100.8 s, closest beyond the look-ahead
+      {1, 2, 96.0f},               // closing at 750 kt from 20 NM
+      {2, 3, 96.0f},
+  };
+  PairSet found;
+  for (const auto& [first, second, cpa] : Found(*detector)) found.insert({first, second, std::round(cpa)});
+  EXPECT_EQ(found, expected);
+}
+
 TEST(ConflictDetector, RefusesWhatItCannotUseAndBoundsItsStorage) {
   const double kNan = std::numeric_limits<double>::quiet_NaN();
   const double kInf = std::numeric_limits<double>::infinity();
   auto detector = std::make_unique<ConflictDetector>();
   detector->Begin();
   EXPECT_FALSE(detector->Add(-1, Aircraft(0, 0, 0, 250, 10000), false));
-  EXPECT_FALSE(detector->Add(557, Aircraft(0, 0, 0, 250, 10000), false));
+  EXPECT_FALSE(detector->Add(558, Aircraft(0, 0, 0, 250, 10000), false));
+  EXPECT_FALSE(detector->Add(4, Aircraft(0, 0, 0, 250, 10000), false, 0));
   EXPECT_FALSE(detector->Add(1, Aircraft(0, 0, 0, kInf, 10000), false));
   EXPECT_FALSE(detector->Add(2, Aircraft(0, 0, 0, 250, kNan), false));
   EXPECT_TRUE(detector->Add(3, Aircraft(0, 0, 0, 250, 10000), false));
@@ -378,6 +423,7 @@ TEST(ConflictDetector, RefusesWhatItCannotUseAndBoundsItsStorage) {
   for (int i = 0; i < 557; ++i) {
     stacked.movers.push_back(Aircraft(5, 5, i, 300, 20000));
     stacked.steady.push_back(i % 2 == 0);
+    stacked.groups.push_back(kAllTraffic);
   }
   DetectIn(*detector, stacked, {}, 1);
   EXPECT_EQ(detector->PairCount(), 2 * ConflictDetector::kMaxPairs);
