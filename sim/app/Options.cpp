@@ -63,7 +63,7 @@ headless, writing scope.png.
   --png FILE               write the last frame as a PNG
   --gif FILE               write every frame into an animated GIF
   --script FILE            run gauge commands, one per line (zoom, tool, mouse, click,
-                           frames, png, source, reduced, param); headless
+                           frames, png, source, reduced, param, reload); headless
   --gauge FILE             take the draw parameters from a gauge's PELMORA:Draw element
   --param NAME=VALUE       set a draw parameter, e.g. Sweep=1, LabelPosition=2
   --scenario FILE          traffic from a JSON scenario (default: the built-in one)

@@ -72,10 +72,19 @@ std::string ParseArguments(const std::string& name, const std::vector<std::strin
     if (!SetDrawParameter(probe, words[1], 0.0)) return "unknown draw parameter '" + words[1] + "'";
     if (!Number(words[2], command.first)) return "value of " + words[1] + " must be a number, not '" + words[2] + "'";
     command.text = words[1];
+  } else if (name == "reload") {
+    command.kind = ScriptCommand::Reload;
+    if (auto problem = expect(0, "nothing"); !problem.empty()) return problem;
   } else {
     return "unknown command '" + name + "'";
   }
   return "";
+}
+
+// Puts "NAME:LINE: " before the message in error; false, to be returned.
+bool FailAt(const std::string& scriptName, const ScriptCommand& command, std::string& error) {
+  error = scriptName + ":" + std::to_string(command.line) + ": " + error;
+  return false;
 }
 
 }  // namespace
@@ -135,10 +144,10 @@ bool RunScript(const std::vector<ScriptCommand>& commands, const std::string& sc
         drawFrames(static_cast<int>(command.first));
         break;
       case ScriptCommand::Png:
-        if (!simulation.Surface().SavePng(command.text, error)) {
-          error = scriptName + ":" + std::to_string(command.line) + ": " + error;
-          return false;
-        }
+        if (!simulation.Surface().SavePng(command.text, error)) return FailAt(scriptName, command, error);
+        break;
+      case ScriptCommand::Reload:
+        if (!simulation.Reload(error)) return FailAt(scriptName, command, error);
         break;
       case ScriptCommand::Source:
         gauge.SetSource(command.text == "ai" ? Source::FsAi : Source::Wexnet, command.first != 0.0);

@@ -11,6 +11,7 @@
 //   source ai|wexnet 0|1      "SourceFSAI" / "SourceWEXNET"
 //   reduced 0|1               the traffic interface's reduced mode
 //   param NAME VALUE          a draw parameter of the element, e.g. param Sweep 1
+//   reload                    release the scope, unload the module, load it and make the scope again
 #pragma once
 
 #include <functional>
@@ -23,7 +24,7 @@ class GaugeInput;
 class Simulation;
 
 struct ScriptCommand {
-  enum Kind { Zoom, Tool, Mouse, Click, Frames, Png, Source, Reduced, Param };
+  enum Kind { Zoom, Tool, Mouse, Click, Frames, Png, Source, Reduced, Param, Reload };
   Kind kind = Click;
   int line = 0;        // in the script, from 1
   double first = 0.0;  // the step, tool, x, frame count, 0/1 or parameter value
@@ -40,8 +41,8 @@ bool ParseScript(const std::string& text, const std::string& scriptName, std::ve
 bool LoadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error);
 
 // Plays the commands. drawFrames(n) draws n frames (and whatever the caller
-// records with them). False when a picture cannot be written, with
-// "NAME:LINE: ..." in error.
+// records with them). False when a picture cannot be written or the module
+// cannot be loaded again, with "NAME:LINE: ..." in error.
 bool RunScript(const std::vector<ScriptCommand>& commands, const std::string& scriptName, Simulation& simulation,
                GaugeInput& gauge, const std::function<void(int)>& drawFrames, std::string& error);
 

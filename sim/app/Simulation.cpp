@@ -15,22 +15,34 @@ std::unique_ptr<Simulation> Simulation::Start(const Options& options, std::strin
   simulation->traffic_->Interface().SetReducedMode(options.reduced);
   // The module asks for the traffic interface when its scope is made.
   if (!simulation->traffic_->Attach(error)) return nullptr;
-  const std::string path = options.modulePath.empty() ? DefaultModulePath() : options.modulePath;
-  simulation->module_ = HostedModule::Load(simulation->host_, path, error);
-  if (!simulation->module_) return nullptr;
   simulation->canvas_ = Canvas::Create(options.width, options.height, error);
   if (!simulation->canvas_) return nullptr;
   PanelHost& host = simulation->host_;
   host.SetVariable("ZoomStep0", options.zoomStep);
   host.SetVariable("SourceFSAI", 1.0);
   host.SetVariable("SourceWEXNET", 1.0);
-  simulation->module_->Start();
-  simulation->chain_.reset(new ScopeChain(simulation->module_->Callback()));
-  if (!simulation->chain_->Complete()) {
-    error = path + " registered no working PELMORA callback";
-    return nullptr;
-  }
+  if (!simulation->LoadModule(error)) return nullptr;
   return simulation;
+}
+
+bool Simulation::LoadModule(std::string& error) {
+  const std::string path = options_.modulePath.empty() ? DefaultModulePath() : options_.modulePath;
+  module_ = HostedModule::Load(host_, path, error);
+  if (!module_) return false;
+  module_->Start();
+  chain_.reset(new ScopeChain(module_->Callback()));
+  if (!chain_->Complete()) {
+    error = path + " registered no working PELMORA callback";
+    return false;
+  }
+  return true;
+}
+
+bool Simulation::Reload(std::string& error) {
+  chain_.reset();
+  module_->Stop();
+  module_.reset();
+  return LoadModule(error);
 }
 
 Simulation::~Simulation() {

@@ -29,6 +29,12 @@ class Simulation {
   // the module still holds a graphics object made for it.
   bool Resize(int width, int height, std::string& error);
 
+  // Does what a restart of the host does to the module: releases the scope,
+  // stops and unloads the module, then loads and starts it again and makes
+  // a new scope on the same device context. The traffic and the named
+  // variables stay as they are.
+  bool Reload(std::string& error);
+
   PanelHost& Host() { return host_; }
   Canvas& Surface() { return *canvas_; }
   DrawParameters& Parameters() { return parameters_; }
@@ -36,6 +42,7 @@ class Simulation {
 
  private:
   explicit Simulation(const Options& options) : options_(options) {}
+  bool LoadModule(std::string& error);
   Options options_;
   DrawParameters parameters_;
   // Declaration order is teardown order reversed: the element chain goes

@@ -35,6 +35,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
       {"reduced 1", ScriptCommand::Reduced, 1, 0, ""},
       {"param LabelPosition 2", ScriptCommand::Param, 2, 0, "LabelPosition"},
       {"param Thickness 3.5", ScriptCommand::Param, 3.5, 0, "Thickness"},
+      {"reload", ScriptCommand::Reload, 0, 0, ""},
       {"  \tclick   # trailing comment", ScriptCommand::Click, 0, 0, ""},
   };
   for (const Case& c : cases) {
@@ -91,6 +92,7 @@ TEST(ScriptParser, ABadLineNamesTheScriptAndTheLine) {
       {"param sweep 1", "s.txt:1: unknown draw parameter 'sweep'"},
       {"param Sweep on", "s.txt:1: value of Sweep must be a number, not 'on'"},
       {"param Sweep", "s.txt:1: 'param' takes a draw parameter name and a number"},
+      {"reload now", "s.txt:1: 'reload' takes nothing"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptCommand> commands;

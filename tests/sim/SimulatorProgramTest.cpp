@@ -142,6 +142,31 @@ TEST(ScriptedRun, ToolStepsFollowTheClicks) {
   EXPECT_EQ(CyanIn(done, 0, 0, 625, 551), 0) << "the third click ends the tool";
 }
 
+TEST(ScriptedRun, AReloadedModuleStartsAfresh) {
+  // The host clock stands still, so only the module's own state tells the
+  // frames apart: the sweep moves 4 degrees each time it is drawn, and a
+  // module loaded anew starts it over. After three frames and a reload,
+  // the first frame must be the first frame of a fresh run.
+  struct Run {
+    const char* name;
+    const char* script;
+  } const runs[] = {{"fresh", "frames 1\n"}, {"reloaded", "frames 3\nreload\nframes 1\n"},
+                    {"kept", "frames 3\nframes 1\n"}};
+  std::vector<std::string> pngs;
+  for (const Run& run : runs) {
+    const std::string base = kOut + "/reload-" + run.name;
+    WriteFile(base + ".txt", std::string(run.script) + "png " + base + ".png\n");
+    std::remove((base + ".png").c_str());
+    std::string output;
+    ASSERT_EQ(RunHeadless("--seconds-per-frame 0 --param Sweep=1 --script " + base + ".txt", output), 0)
+        << run.name << ": " << output;
+    pngs.push_back(ReadFile(base + ".png"));
+    ASSERT_FALSE(pngs.back().empty()) << run.name;
+  }
+  EXPECT_TRUE(pngs[1] == pngs[0]) << "after the reload the scope draws as a fresh one";
+  EXPECT_FALSE(pngs[2] == pngs[0]) << "without it the sweep has moved on";
+}
+
 TEST(Determinism, TheSameArgumentsGiveTheSameFilesAndTheSeedChangesThem) {
   std::string output;
   std::vector<std::string> pngs, gifs;
