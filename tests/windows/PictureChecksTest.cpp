@@ -87,6 +87,25 @@ TEST(PictureChecks, TellBandsByHueWhateverTheCover) {
   for (const auto& c : cases) EXPECT_EQ(picture::BandOf(c.argb), c.band) << c.why;
 }
 
+TEST(PictureChecks, TellMeasuringInkFromRingsAndTraffic) {
+  const struct {
+    uint32_t argb;
+    bool measure;
+    const char* why;
+  } cases[] = {
+      {0xFF00FFFF, true, "measurement cyan"},
+      {Scaled(0xFF00FFFF, 0.3), true, "anti-aliased edge over black"},
+      {0xFF2DADAD, true, "cyan half over an azimuth line's grey"},
+      {0xFF0A320A, true, "the wedge's green over black"},
+      {0xFF517A51, true, "the wedge's green over a ring's anti-aliased edge"},
+      {kRingGrey, false, "ring grey"},
+      {0xFFC8FF00, false, "band 4, the greenest band"},
+      {0xFFFFFFFF, false, "white"},
+      {kBlack, false, "background"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(picture::IsMeasureInk(c.argb), c.measure) << c.why;
+}
+
 TEST(PictureChecks, RegionsPassAntiAliasingButNotMovedOrMissingInk) {
   Picture sharp = BlackPicture(626, 552);
   Picture smooth = BlackPicture(626, 552);

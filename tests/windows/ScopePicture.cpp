@@ -111,6 +111,17 @@ int BandOf(uint32_t argb) {
   return -1;
 }
 
+bool IsMeasureInk(uint32_t argb) {
+  const int r = Red(argb), g = Green(argb), b = Blue(argb);
+  const bool cyan = g - r >= 40 && std::abs(g - b) <= 8;
+  const bool wedge = g - r >= 30 && g - b >= 30 && std::abs(r - b) <= 8;
+  return cyan || wedge;
+}
+
+int MeasurePixels(const Picture& picture) {
+  return static_cast<int>(std::count_if(picture.argb.begin(), picture.argb.end(), IsMeasureInk));
+}
+
 double BlackFraction(const Picture& picture) {
   if (picture.argb.empty()) return 0.0;
   const auto black = std::count(picture.argb.begin(), picture.argb.end(), 0xFF000000u);

@@ -41,6 +41,16 @@ bool IsGreyInk(uint32_t argb);
 // channels alike, keeps its band; greys and mixtures with grey have none.
 int BandOf(uint32_t argb);
 
+// Ink of the measuring tools' overlay: the lines' cyan (0, 255, 255),
+// green and blue alike and well above red; or the heading wedge's faint
+// green (alpha 50: (10, 50, 10) over black), green well above red and
+// blue, which are alike. Also anti-aliased over black or laid over the grey
+// of a ring or an azimuth line, but no grey and no band colour.
+bool IsMeasureInk(uint32_t argb);
+
+// Pixels of measuring ink in the whole picture.
+int MeasurePixels(const Picture& picture);
+
 // The share of pixels that are exactly opaque black.
 double BlackFraction(const Picture& picture);
 

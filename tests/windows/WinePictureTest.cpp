@@ -7,9 +7,16 @@
 //       the built-in scenario: AI traffic in every band and players
 //   PELMORA_WINE_PLAYERS_PNG, PELMORA_LINUX_PLAYERS_PNG
 //       players of the multiplayer gauge only, no AI traffic
+//   PELMORA_SCRIPT_PICTURES, PELMORA_WINE_SCRIPT_DIR, PELMORA_LINUX_SCRIPT_DIR
+//       the names (without .png, space-separated) of the pictures that the
+//       gauge script measuring.txt wrote, and the folders holding the two
+//       builds' pictures; those whose names begin with "tool-" show a
+//       measuring tool
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +155,69 @@ TEST(WinePlayersPicture, PlayersOfTheGaugeShow) {
               difference.meanLevels, difference.differingShare);
   EXPECT_LT(difference.meanLevels, 2.5);
   EXPECT_LT(difference.differingShare, 0.01);
+}
+
+std::vector<std::string> ScriptPictures() {
+  std::vector<std::string> names;
+  const char* list = std::getenv("PELMORA_SCRIPT_PICTURES");
+  std::istringstream words(list != nullptr ? list : "");
+  for (std::string name; words >> name;) names.push_back(name);
+  return names;
+}
+
+::testing::AssertionResult LoadScriptPicture(const char* folderVariable, const std::string& name, Picture& picture) {
+  const char* folder = std::getenv(folderVariable);
+  if (folder == nullptr || *folder == '\0') return ::testing::AssertionFailure() << folderVariable << " is not set";
+  std::string error;
+  if (!picture::LoadPng(std::string(folder) + "/" + name + ".png", picture, error)) {
+    return ::testing::AssertionFailure() << error;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Every picture of the script as the Linux build drew it: the same cells,
+// and the measuring overlay where the script has a tool out, in about the
+// same amount of ink, and none elsewhere. (Wine draws the dashed lines
+// with fewer partly covered pixels: 0.55 to 0.8 of the Linux count for the
+// lines, 1.1 for the wedge, measured at zoom step 13.) A tool that the Windows build did not take up, a pick that
+// missed or a line to the wrong end shows here.
+TEST(WineScriptPictures, MatchLinuxToolByTool) {
+  const std::vector<std::string> names = ScriptPictures();
+  ASSERT_FALSE(names.empty()) << "PELMORA_SCRIPT_PICTURES names no picture";
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    Picture wine;
+    Picture native;
+    ASSERT_TRUE(LoadScriptPicture("PELMORA_WINE_SCRIPT_DIR", name, wine));
+    ASSERT_TRUE(LoadScriptPicture("PELMORA_LINUX_SCRIPT_DIR", name, native));
+    const auto difference = picture::CompareRegions(wine, native, 16, 24);
+    const int wineInk = picture::MeasurePixels(wine);
+    const int nativeInk = picture::MeasurePixels(native);
+    std::printf("%s: mean difference %.2f levels, share over 24 levels %.4f; measuring ink wine %d, linux %d\n",
+                name.c_str(), difference.meanLevels, difference.differingShare, wineInk, nativeInk);
+    EXPECT_LT(difference.meanLevels, 2.5);
+    EXPECT_LT(difference.differingShare, 0.01);
+    if (name.rfind("tool-", 0) == 0) {
+      EXPECT_GT(nativeInk, 100) << "the script's tool is not on the Linux picture: does it pick its targets?";
+      EXPECT_GT(wineInk, nativeInk / 3);
+      EXPECT_LT(wineInk, nativeInk * 3);
+    } else {
+      EXPECT_EQ(wineInk, 0);
+      EXPECT_EQ(nativeInk, 0);
+    }
+  }
+}
+
+// The script's long run: the 500 frames between "tool-targets" and
+// "tool-targets-moved" move the traffic, and the range line with it.
+TEST(WineScriptPictures, TrafficMovesInTheLongRun) {
+  Picture before;
+  Picture after;
+  ASSERT_TRUE(LoadScriptPicture("PELMORA_WINE_SCRIPT_DIR", "tool-targets", before));
+  ASSERT_TRUE(LoadScriptPicture("PELMORA_WINE_SCRIPT_DIR", "tool-targets-moved", after));
+  const auto difference = picture::CompareRegions(before, after, 16, 24);
+  std::printf("long run: %.4f of the cells changed by more than 24 levels\n", difference.differingShare);
+  EXPECT_GT(difference.differingShare, 0.02);
 }
 
 }  // namespace

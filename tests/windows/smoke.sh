@@ -1,29 +1,43 @@
 #!/usr/bin/env bash
-# Smoke tests of the Windows binaries under Wine, in a fresh prefix:
+# Smoke tests of the Windows binaries under Wine, each flavour in a fresh
+# prefix of its own: the x86-64 build under wine64, the i686 release build
+# under 32-bit Wine, which runs on user-mode QEMU inside a private
+# namespace (i386_namespace.sh beside this file).
 #  - pelmora-sim.exe loads Pelmora.dll (LoadLibrary) and WexnetPlayer.gau,
 #    the module draws through Wine's GDI+ into a DIB section, the simulator
-#    writes PNGs; wine_picture_check holds them against the zoom step and
-#    against the Linux build's pictures of the same scenes;
+#    writes PNGs: the built-in scenario, a players-only scene, and the gauge
+#    script measuring.txt (every measuring tool, 500 frames with the traffic
+#    moving, the module released and loaded again). wine_picture_check holds
+#    them against the zoom step and against the Linux build's pictures of
+#    the same scenes;
 #  - PelmoraSetup.exe on a virtual X display: the dialog comes up (its
 #    picture is kept), OK registers the module in a typical dll.xml, the
-#    Success box ends the program; then the installer's own dialog cases
-#    (tests/installer/wine_smoke.sh);
-#  - the i686 binaries the same way, when this machine runs 32-bit x86 code.
+#    Success box ends the program, and dll.xml, its backup and the log are
+#    checked byte for byte; for x86-64 then the installer's own dialog
+#    cases (tests/installer/wine_smoke.sh).
 #
-#   tests/windows/smoke.sh WIN64_BUILD LINUX_BUILD [WIN32_BUILD]
+#   tests/windows/smoke.sh WIN64_BUILD LINUX_BUILD WIN32_BUILD
 #
 # The Windows builds are cross builds of the whole tree (x86_64 and i686),
 # LINUX_BUILD the Linux build with its tests. Pictures and the dialog's
-# screenshot are kept in WIN64_BUILD/smoke/ (WIN32_BUILD/smoke/).
-# Needs wine64, fonts-wine, xvfb, xauth, xdotool and imagemagick.
+# screenshot are kept in WIN64_BUILD/smoke/ and WIN32_BUILD/smoke/.
+# Needs wine64, wine32:i386, qemu-user 10 or later, fonts-wine, xvfb,
+# xauth, xdotool and imagemagick (./run test installs them).
 set -euo pipefail
 
 script=$(realpath "$0")
 WINE64=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver64
+WINE32=/usr/lib/wine/wine
+# Debian's wrapper, which starts the 64-bit server when wine64 is there:
+# 32-bit Wine starts it too (from its own folder), so the i686 prefix has a
+# native server and only the programs run on QEMU.
+WINESERVER=/usr/lib/wine/wineserver
 DIALOG_CAPTION="Pelmora module Registration"
 ZOOM_STEP=13
 LIMIT=120  # seconds for any one Wine or X call
+# ... but for the measuring script's 520 frames: about 2 minutes under QEMU
+# on an idle machine, 4 to 5 times that when other builds share its cores.
+SCRIPT_LIMIT=900
 
 fail() {
   echo "FAIL: $*" >&2
@@ -70,25 +84,29 @@ if [ "${1:-}" = --drive-dialog ]; then
   exit 0
 fi
 
-[ $# -ge 2 ] || { echo "usage: $0 WIN64_BUILD LINUX_BUILD [WIN32_BUILD]" >&2; exit 2; }
+# One flavour's run, started by the main part below: the i686 one inside
+# the namespace where QEMU runs 32-bit Wine.
+flavour_arch=""
+if [ "${1:-}" = --flavour ]; then
+  flavour_arch=$2
+  shift 2
+fi
+
+[ $# -eq 3 ] || { echo "usage: $0 WIN64_BUILD LINUX_BUILD WIN32_BUILD" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 win64=$(realpath "$1")
 native=$(realpath "$2")
-win32=${3:+$(realpath "$3")}
-for tool in "$WINE64" "$WINESERVER" xvfb-run xauth xdotool import; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (./run test installs it)"
-done
+win32=$(realpath "$3")
 
-work=$(mktemp -d /tmp/pelmora-wine-XXXXXX)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset DISPLAY
+work=""
 # Ends every Wine process of the prefix and its wineserver.
 stop_wine() {
   timeout 30 "$WINESERVER" -k >/dev/null 2>&1 || true
   timeout 30 "$WINESERVER" -w >/dev/null 2>&1 || true
 }
 cleanup() {
+  [ -n "$work" ] || return 0
   stop_wine
   rm -rf "$work"
 }
@@ -104,8 +122,9 @@ step() {
   return 0
 }
 
+# Makes the flavour's prefix with the loader in $LOADER.
 make_prefix() {
-  timeout $LIMIT "$WINE64" wineboot -i >"$work/wineboot.log" 2>&1 ||
+  timeout $LIMIT "$LOADER" wineboot -i >"$work/wineboot.log" 2>&1 ||
     fail "wineboot could not make the prefix: $(tail -n 3 "$work/wineboot.log")"
   # Wine does not find its own Tahoma by itself, and without it no text is drawn.
   mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
@@ -114,32 +133,48 @@ make_prefix() {
   # dialog its title bar.
   printf '%s\r\n' REGEDIT4 '' '[HKEY_CURRENT_USER\Software\Wine\Explorer]' '"Desktop"="Default"' '' \
     '[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]' '"Default"="800x600"' >"$WINEPREFIX/drive_c/desktop.reg"
-  timeout $LIMIT "$WINE64" regedit /S 'C:\desktop.reg' || fail "regedit could not set up the virtual desktop"
+  timeout $LIMIT "$LOADER" regedit /S 'C:\desktop.reg' || fail "regedit could not set up the virtual desktop"
 }
 
-# scope_pictures ARCH LOADER BUILD: draws the built-in scenario and the
-# players-only one with the Windows and the Linux simulator, and checks.
+# Runs pelmora-sim.exe with $LOADER in the current folder, at most $1
+# seconds, with the arguments that follow; its output goes to sim.log.
+windows_sim() {
+  local seconds=$1
+  shift
+  WINELOADER=$LOADER timeout "$seconds" "$LOADER" pelmora-sim.exe "$@" >"$work/sim.log" 2>&1
+}
+
+# scope_pictures ARCH BUILD: the Windows and the Linux simulator draw the
+# players-only scene and play measuring.txt, which draws the built-in
+# scenario first; then the pictures are checked.
 scope_pictures() {
-  local arch=$1 loader=$2 build=$3
+  local arch=$1 build=$2
   local folder=$work/scope-$arch out=$build/smoke
-  mkdir -p "$folder" "$out"
+  local wine_script=$out/script-wine linux_script=$out/script-linux
+  rm -rf "$wine_script" "$linux_script"
+  mkdir -p "$folder" "$out" "$wine_script" "$linux_script"
   cp "$build/sim/app/pelmora-sim.exe" "$build/module/Pelmora.dll" "$build/sim/wexnet/WexnetPlayer.gau" \
-    "$here/players-only.json" "$folder/"
-  local scene
-  for scene in all players; do
-    local args=(--size 626x552 --zoom $ZOOM_STEP)
-    [ $scene = players ] && args+=(--scenario players-only.json)
-    (cd "$folder" && WINELOADER=$loader timeout $LIMIT "$loader" pelmora-sim.exe "${args[@]}" --png wine.png) \
-      >"$work/sim.log" 2>&1 || fail "pelmora-sim.exe ($arch, $scene) failed: $(tail -n 3 "$work/sim.log")"
-    mv "$folder/wine.png" "$out/wine-$scene.png"
-    (cd "$here" && "$native/sim/app/pelmora-sim" "${args[@]}" --png "$out/linux-$scene.png" >/dev/null) ||
-      fail "the Linux pelmora-sim failed ($scene)"
-  done
-  PELMORA_ZOOM_STEP=$ZOOM_STEP PELMORA_WINE_PNG=$out/wine-all.png PELMORA_LINUX_PNG=$out/linux-all.png \
+    "$here/players-only.json" "$here/measuring.txt" "$folder/"
+  local args=(--size 626x552 --zoom $ZOOM_STEP)
+  (cd "$folder" && windows_sim $LIMIT "${args[@]}" --scenario players-only.json --png players.png) ||
+    fail "pelmora-sim.exe ($arch, players only) failed: $(tail -n 3 "$work/sim.log")"
+  mv "$folder/players.png" "$out/wine-players.png"
+  (cd "$folder" && windows_sim $SCRIPT_LIMIT "${args[@]}" --script measuring.txt) ||
+    fail "pelmora-sim.exe ($arch) failed on measuring.txt (status $?): $(tail -n 3 "$work/sim.log")"
+  mv "$folder"/*.png "$wine_script/"
+  "$native/sim/app/pelmora-sim" "${args[@]}" --scenario "$here/players-only.json" --png "$out/linux-players.png" \
+    >/dev/null || fail "the Linux pelmora-sim failed (players only)"
+  (cd "$linux_script" && "$native/sim/app/pelmora-sim" "${args[@]}" --script "$here/measuring.txt" >/dev/null) ||
+    fail "the Linux pelmora-sim failed on measuring.txt"
+  local pictures
+  pictures=$(cd "$linux_script" && ls *.png | sed 's/\.png$//' | tr '\n' ' ')
+  PELMORA_ZOOM_STEP=$ZOOM_STEP PELMORA_WINE_PNG=$wine_script/all.png PELMORA_LINUX_PNG=$linux_script/all.png \
     PELMORA_WINE_PLAYERS_PNG=$out/wine-players.png PELMORA_LINUX_PLAYERS_PNG=$out/linux-players.png \
+    PELMORA_SCRIPT_PICTURES=$pictures PELMORA_WINE_SCRIPT_DIR=$wine_script PELMORA_LINUX_SCRIPT_DIR=$linux_script \
     timeout $LIMIT "$native/tests/windows/wine_picture_check" --gtest_brief=1 ||
-    fail "the $arch pictures differ from what the scope should show; look at $out/wine-*.png and $out/linux-*.png"
-  echo "  pictures: $out/wine-all.png $out/wine-players.png (Linux: $out/linux-*.png)"
+    fail "the $arch pictures differ from what the scope should show; look at $out/wine-*.png, $wine_script" \
+      "and the Linux ones beside them"
+  echo "  pictures: $out/wine-players.png, $wine_script/ (Linux: $out/linux-players.png, $linux_script/)"
 }
 
 # A dll.xml as FSX users have it: other add-ons listed, CR LF line ends.
@@ -159,9 +194,9 @@ typical_dll_xml() {
     '</SimBase.Document>'
 }
 
-# setup_dialog ARCH LOADER BUILD: OK in the dialog registers the module.
+# setup_dialog ARCH BUILD: OK in the dialog registers the module.
 setup_dialog() {
-  local arch=$1 loader=$2 build=$3
+  local arch=$1 build=$2
   local folder=$work/setup-$arch out=$build/smoke
   local fsx=$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/FSX
   mkdir -p "$folder" "$out"
@@ -173,7 +208,7 @@ setup_dialog() {
   # null driver while their wineserver lives; the dialog needs it on Xvfb.
   stop_wine
   timeout $((LIMIT + 60)) xvfb-run -a -s "-screen 0 800x600x24" \
-    "$script" --drive-dialog "$loader" "$folder" "$out/setup-dialog.png" || fail "the $arch dialog run failed"
+    "$script" --drive-dialog "$LOADER" "$folder" "$out/setup-dialog.png" || fail "the $arch dialog run failed"
   stop_wine
   { typical_dll_xml | head -n -1
     printf '%s\r\n' '  <Launch.Addon>' '    <Name>Pelmora</Name>' '    <Disabled>False</Disabled>' \
@@ -187,44 +222,59 @@ setup_dialog() {
   echo "  dialog screenshot: $out/setup-dialog.png"
 }
 
-# Prints the loader that runs a trivial i686 program here, or the reason
-# why none does.
-i686_loader() {
-  printf '#include <stdio.h>\nint main(void) { puts("i686 runs"); return 0; }\n' >"$work/probe32.c"
-  i686-w64-mingw32-gcc -static -o "$work/probe32.exe" "$work/probe32.c" 2>/dev/null || {
-    echo "no i686 compiler"
-    return 1
-  }
-  local loader said=""
-  for loader in /usr/lib/wine/wine "$WINE64"; do
-    [ -x "$loader" ] || continue
-    said=$(cd "$work" && WINELOADER=$loader timeout $LIMIT "$loader" probe32.exe 2>&1) || true
-    if [[ $said == *"i686 runs"* ]]; then
-      echo "$loader"
-      return 0
-    fi
-  done
-  echo "a trivial i686 program does not start under Wine: ${said%%$'\n'*}"
-  return 1
+# flavour ARCH BUILD: everything for one flavour in a fresh prefix.
+flavour() {
+  local arch=$1 build=$2
+  case $arch in
+    x86_64) LOADER=$WINE64 ;;
+    i686)
+      LOADER=$WINE32
+      export WINEARCH=win32
+      local said
+      said=$(timeout $LIMIT "$LOADER" --version 2>&1) ||
+        fail "32-bit Wine does not start under QEMU: ${said%%$'\n'*}"
+      echo "  $said under $(/usr/bin/qemu-i386 --version | head -n 1)"
+      ;;
+    *) fail "unknown flavour $arch" ;;
+  esac
+  work=$(mktemp -d /tmp/pelmora-wine-$arch-XXXXXX)
+  export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  step "$arch: fresh Wine prefix"
+  make_prefix
+  step "$arch: scope pictures and the measuring script"
+  scope_pictures $arch "$build"
+  step "$arch: installer dialog"
+  setup_dialog $arch "$build"
+  step ""
 }
 
-step "fresh Wine prefix"
-make_prefix
-step "x86_64 scope pictures"
-scope_pictures x86_64 "$WINE64" "$win64"
-step "x86_64 installer dialog"
-setup_dialog x86_64 "$WINE64" "$win64"
-step "x86_64 installer dialog cases"
+unset DISPLAY
+case $flavour_arch in
+  "")
+    for tool in "$WINE64" "$WINE32" "$WINESERVER" xvfb-run xauth xdotool import unshare; do
+      command -v "$tool" >/dev/null || fail "$tool is missing (./run test installs it)"
+    done
+    ;;
+  x86_64) flavour x86_64 "$win64"; exit 0 ;;
+  i686) flavour i686 "$win32"; exit 0 ;;
+esac
+
+# Each flavour in a process of its own, the i686 one where QEMU runs i386
+# code: every 32-bit Wine program and its wineserver must run there.
+"$script" --flavour x86_64 "$@" || exit 1
+step "x86_64: installer dialog cases"
 timeout 300 "$repo/tests/installer/wine_smoke.sh" "$win64/installer/PelmoraSetup.exe" ||
   fail "tests/installer/wine_smoke.sh failed"
-if [ -n "$win32" ]; then
-  step "i686 binaries"
-  if loader32=$(i686_loader); then
-    scope_pictures i686 "$loader32" "$win32"
-    setup_dialog i686 "$loader32" "$win32"
-  else
-    echo "  skipped: the i686 binaries under Wine: this machine cannot run 32-bit x86 code ($loader32)"
-  fi
-fi
 step ""
+"$here/i386_namespace.sh" "$script" --flavour i686 "$@" ||
+  fail "the i686 binaries under 32-bit Wine (on QEMU, in a namespace of its own)"
+# Not a check (both flavours are held against the Linux pictures), but
+# worth seeing: the 32-bit module's pictures have so far come out byte for
+# byte as the 64-bit one's.
+same=0 all=0
+for picture in "$win32"/smoke/wine-players.png "$win32"/smoke/script-wine/*.png; do
+  all=$((all + 1))
+  cmp -s "$picture" "$win64${picture#"$win32"}" && same=$((same + 1))
+done
+echo "  i686 pictures byte for byte as the x86_64 ones: $same of $all"
 echo "wine smoke tests passed"
