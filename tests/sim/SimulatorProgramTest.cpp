@@ -150,8 +150,8 @@ TEST(ScriptedRun, AReloadedModuleStartsAfresh) {
   struct Run {
     const char* name;
     const char* script;
-  } const runs[] = {{"fresh", "frames 1\n"}, {"reloaded", "frames 3\nreload\nframes 1\n"},
-                    {"kept", "frames 3\nframes 1\n"}};
+  } const runs[] = {
+      {"fresh", "frames 1\n"}, {"reloaded", "frames 3\nreload\nframes 1\n"}, {"kept", "frames 3\nframes 1\n"}};
   std::vector<std::string> pngs;
   for (const Run& run : runs) {
     const std::string base = kOut + "/reload-" + run.name;
