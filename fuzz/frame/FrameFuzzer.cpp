@@ -23,9 +23,9 @@
 
 #include "FuzzHost.h"
 #include "GdiplusFake.h"
-#include "host/Callbacks.h"
-#include "host/Exports.h"
-#include "scope/ModuleState.h"
+#include "core/ModuleState.h"
+#include "exports/Callbacks.h"
+#include "host/ImportTable.h"
 #include "scope/ScopeView.h"
 
 namespace {
@@ -129,8 +129,8 @@ void Put(unsigned char* record, size_t offset, T value) {
 
 void EditPlayerTable(FuzzedDataProvider& in) {
   unsigned char* table = TheWorld().gauge.table;
-  unsigned char* record = table + in.ConsumeIntegralInRange<size_t>(0, fuzzhost::kPlayerRecords - 1) *
-                                      fuzzhost::kPlayerRecordBytes;
+  unsigned char* record =
+      table + in.ConsumeIntegralInRange<size_t>(0, fuzzhost::kPlayerRecords - 1) * fuzzhost::kPlayerRecordBytes;
   switch (in.ConsumeIntegralInRange<int>(0, 8)) {
     case 0: {  // a name, terminated when it is shorter than the field
       const std::string name = in.ConsumeRandomLengthString(128);
@@ -173,19 +173,17 @@ void EditPlayerTable(FuzzedDataProvider& in) {
 // --- the traffic interface ------------------------------------------------
 
 void EditTraffic(FuzzedDataProvider& in) {
-  fuzzhost::ScriptedTraffic& traffic = TheWorld().traffic;
+  fake::ScriptedTraffic& traffic = TheWorld().traffic;
   switch (in.ConsumeIntegralInRange<int>(0, 6)) {
     case 0:
       traffic.idsWritten = in.ConsumeIntegralInRange<uint32_t>(0, 556);
       traffic.countReported = in.ConsumeBool() ? traffic.idsWritten : in.ConsumeIntegral<uint32_t>();
       break;
-    case 1:
-      traffic.values.push_back(in.ConsumeBool() ? std::optional<double>(Value(in)) : std::nullopt);
-      break;
+    case 1: traffic.values.push_back(in.ConsumeBool() ? std::optional<double>(Value(in)) : std::nullopt); break;
     case 2: traffic.texts.push_back(in.ConsumeRandomLengthString(40)); break;
     case 3: traffic.reducedMode.push_back(in.ConsumeBool() ? in.ConsumeIntegral<uint32_t>() : 0u); break;
     case 4: {
-      fuzzhost::ScriptedTraffic::Name name;
+      fake::ScriptedTraffic::Name name;
       switch (in.ConsumeIntegralInRange<int>(0, 2)) {
         case 0: name.null = true; break;
         case 1: {  // a long name without a terminator
@@ -231,17 +229,19 @@ void CheckLabels() {
   if (!Terminated(module.dataBlockLabel, std::size(module.dataBlockLabel))) Broken("data block label not terminated");
 }
 
-void CheckScope(pelmora::ScopeView& view) {
+void CheckScope(const pelmora::ScopeView& view) {
   CheckLabels();
-  if (!Terminated(view.firstPickCallsign, sizeof view.firstPickCallsign)) Broken("first pick not terminated");
-  if (!Terminated(view.secondPickCallsign, sizeof view.secondPickCallsign)) Broken("second pick not terminated");
+  const pelmora::TargetPicks& picks = view.Picks();
+  if (!Terminated(picks.first.callsign, sizeof picks.first.callsign)) Broken("first pick not terminated");
+  if (!Terminated(picks.second.callsign, sizeof picks.second.callsign)) Broken("second pick not terminated");
   const auto inSlots = [](int32_t slot) { return slot >= 0 && slot < static_cast<int32_t>(pelmora::kTrafficSlots); };
-  if (!inSlots(view.firstPickSlot) || !inSlots(view.secondPickSlot)) Broken("pick slot outside the list");
-  if (!view.traffic) return;
-  const uint32_t count = view.traffic->GetCount();
+  if (!inSlots(picks.first.slot) || !inSlots(picks.second.slot)) Broken("pick slot outside the list");
+  const pelmora::TrafficList* traffic = view.Traffic();
+  if (traffic == nullptr) return;
+  const uint32_t count = traffic->GetCount();
   if (count > pelmora::kTrafficSlots) Broken("more targets than slots");
   for (uint32_t i = 0; i < count; ++i) {
-    const pelmora::TrafficTarget& target = *view.traffic->GetTarget(i);
+    const pelmora::TrafficTarget& target = *traffic->GetTarget(i);
     const char* narrow = target.Callsign();
     const gdip::Char* wide = target.CallsignWide();
     if (!Terminated(narrow, pelmora::kCallsignCapacity)) Broken("call sign not terminated");
@@ -275,10 +275,10 @@ std::unique_ptr<char[]> HostText(FuzzedDataProvider& in) {
 // One aircraft -> gauge -> element chain as the host walks it, released in
 // the host's order. Its scope is out of reach; the labels it writes are not.
 struct Chain {
-  pelmora::host::ScopePanelCallback* panel = nullptr;
-  pelmora::host::ScopeAircraftCallback* aircraft = nullptr;
-  pelmora::host::ScopeGaugeCallback* gauge = nullptr;
-  pelmora::host::ScopeDrawable* drawable = nullptr;
+  pelmora::exports::ScopePanelCallback* panel = nullptr;
+  pelmora::exports::ScopeAircraftCallback* aircraft = nullptr;
+  pelmora::exports::ScopeGaugeCallback* gauge = nullptr;
+  pelmora::exports::ScopeDrawable* drawable = nullptr;
   QuietDeclarer declarer;
   int scopesMade = 0;
 
@@ -286,7 +286,7 @@ struct Chain {
 
   void Step(FuzzedDataProvider& in) {
     if (panel == nullptr) {
-      panel = pelmora::host::ScopePanelCallback::Create();
+      panel = pelmora::exports::ScopePanelCallback::Create();
       aircraft = panel->CreateAircraftCallback(0);
       ++scopesMade;
       gauge = aircraft->CreateGaugeCallback();
@@ -305,7 +305,8 @@ struct Chain {
         const int32_t id = IntValue(in);
         gauge->SetStringProperty(id, text.get());
         const char* back = nullptr;
-        if (gauge->GetStringProperty(id, &back) && !Terminated(back, pelmora::host::ScopeGaugeCallback::kTextCapacity + 1)) {
+        if (gauge->GetStringProperty(id, &back) &&
+            !Terminated(back, pelmora::exports::ScopeGaugeCallback::kTextCapacity + 1)) {
           Broken("string property not terminated");
         }
         break;
@@ -369,11 +370,21 @@ struct Run {
     // Creation and drawing calls only: a failed delete would leave objects
     // behind that no module could free.
     static const char* const kCalls[] = {
-        "GdipAlloc",          "GdiplusStartup",        "GdipCreateFromHDC",
-        "GdipCreateSolidFill", "GdipCreatePen2",        "GdipCreateFontFamilyFromName",
-        "GdipCreateFont",     "GdipCreateStringFormat", "GdipGetGenericFontFamilySansSerif",
-        "GdipCreateMatrix",   "GdipGetFontSize",       "GdipSetPenWidth",
-        "GdipDrawString",     "GdipTransformMatrixPoints", "GdipRotateMatrix",
+        "GdipAlloc",
+        "GdiplusStartup",
+        "GdipCreateFromHDC",
+        "GdipCreateSolidFill",
+        "GdipCreatePen2",
+        "GdipCreateFontFamilyFromName",
+        "GdipCreateFont",
+        "GdipCreateStringFormat",
+        "GdipGetGenericFontFamilySansSerif",
+        "GdipCreateMatrix",
+        "GdipGetFontSize",
+        "GdipSetPenWidth",
+        "GdipDrawString",
+        "GdipTransformMatrixPoints",
+        "GdipRotateMatrix",
     };
     const char* call = kCalls[in.ConsumeIntegralInRange<size_t>(0, std::size(kCalls) - 1)];
     fake::FailCall(call, gdip::GenericError, in.ConsumeIntegralInRange<int>(1, 40));
@@ -384,7 +395,8 @@ struct Run {
   void MouseOnTarget(FuzzedDataProvider& in) {
     const pelmora::ScopeView* scope = scopes[in.ConsumeIntegralInRange<int>(0, kScopeSlots - 1)].get();
     if (scope == nullptr) return;
-    const gdip::PointF at = scope->targetPositions[in.ConsumeIntegralInRange<size_t>(0, pelmora::kTrafficSlots - 1)];
+    const size_t slot = in.ConsumeIntegralInRange<size_t>(0, pelmora::kTrafficSlots - 1);
+    const gdip::PointF at = scope->TargetPosition(static_cast<int32_t>(slot));
     World& world = TheWorld();
     world.SetVariable(fuzzhost::kMouseX, at.X + 626.0 + in.ConsumeIntegralInRange<int>(-25, 25));
     world.SetVariable(fuzzhost::kMouseY, at.Y + 552.0 + in.ConsumeIntegralInRange<int>(-25, 25));
@@ -430,7 +442,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int frames = 0;
   for (int step = 0; step < kMaxSteps && frames < kMaxFrames && in.remaining_bytes() > 0; ++step) {
     switch (in.ConsumeIntegralInRange<int>(0, 13)) {
-      case 1: world.SetVariable(static_cast<fuzzhost::NamedVariable>(in.ConsumeIntegralInRange<int>(0, fuzzhost::kNamedVariableCount - 1)), Value(in)); break;
+      case 1:
+        world.SetVariable(
+            static_cast<fuzzhost::NamedVariable>(in.ConsumeIntegralInRange<int>(0, fuzzhost::kNamedVariableCount - 1)),
+            Value(in));
+        break;
       case 2: world.simVariables[fuzzhost::kSimTokens[in.ConsumeIntegralInRange<size_t>(0, 3)]] = Value(in); break;
       case 3: world.simVariables[604] += in.ConsumeFloatingPointInRange<double>(0.0, 3.0); break;
       case 4: EditPlayerTable(in); break;

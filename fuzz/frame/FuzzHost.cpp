@@ -1,6 +1,5 @@
 #include "FuzzHost.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "traffic/WexnetLocator.h"
@@ -14,15 +13,6 @@ const char* const kVariableNames[kNamedVariableCount] = {
 };
 
 constexpr int32_t kUnknownVariableId = 999;
-constexpr uint32_t kMostIdsWritten = 556;  // the module keeps room for this many
-
-template <typename T>
-const T* RoundRobin(const std::vector<T>& answers, size_t& next) {
-  if (answers.empty()) return nullptr;
-  const T* answer = &answers[next % answers.size()];
-  ++next;
-  return answer;
-}
 
 void ReadSimVariable(pelmora::host::SimVariableRecord* record) {
   const auto& values = TheWorld().simVariables;
@@ -73,58 +63,6 @@ int32_t GetMainDataPointer(void** data) {
 }
 
 }  // namespace
-
-void ScriptedTraffic::Reset() {
-  idsWritten = 0;
-  countReported = 0;
-  variableIds.clear();
-  values.clear();
-  texts.clear();
-  reducedMode.clear();
-  names.clear();
-  nextVariableId_ = nextValue_ = nextText_ = nextReduced_ = nextName_ = 0;
-  lastName_.reset();
-}
-
-uint32_t ScriptedTraffic::GetVariableId(const char*) {
-  const uint32_t* id = RoundRobin(variableIds, nextVariableId_);
-  return id != nullptr ? *id : 0;
-}
-
-uint32_t ScriptedTraffic::GetUnitId(const char* name) { return GetVariableId(name); }
-
-uint32_t ScriptedTraffic::QueryAircraft(double, uint32_t, uint32_t* objectIds) {
-  const uint32_t written = std::min(idsWritten, kMostIdsWritten);
-  for (uint32_t i = 0; i < written; ++i) objectIds[i] = 1000 + i;
-  return countReported;
-}
-
-void ScriptedTraffic::GetAircraftValue(uint32_t, uint32_t, uint32_t, double* value, uint32_t) {
-  const std::optional<double>* answer = RoundRobin(values, nextValue_);
-  if (answer != nullptr && answer->has_value()) *value = **answer;
-}
-
-void ScriptedTraffic::GetAircraftText(uint32_t, uint32_t, char* buffer, uint32_t size, uint32_t) {
-  const std::string* text = RoundRobin(texts, nextText_);
-  if (text == nullptr) return;
-  const size_t length = std::min<size_t>(text->size(), size);
-  std::memcpy(buffer, text->data(), length);
-  if (length < size) buffer[length] = '\0';
-}
-
-uint32_t ScriptedTraffic::IsReducedMode() {
-  const uint32_t* answer = RoundRobin(reducedMode, nextReduced_);
-  return answer != nullptr ? *answer : 0;
-}
-
-const char* ScriptedTraffic::GetAircraftName(uint32_t) {
-  const Name* name = RoundRobin(names, nextName_);
-  if (name == nullptr) return "";
-  if (name->null) return nullptr;
-  lastName_.reset(new char[name->bytes.size()]);
-  std::memcpy(lastName_.get(), name->bytes.data(), name->bytes.size());
-  return lastName_.get();
-}
 
 void* Provider::QueryInterface(const char* name) {
   if (!offersTraffic || std::strcmp(name, "ITrafficInfo") != 0) return nullptr;

@@ -77,6 +77,13 @@ Status MatrixRecord::TransformPoints(PointF* points, int32_t count) {
   return Note(GdipTransformMatrixPoints(handle, points, count));
 }
 
+FontFamilyRecord::FontFamilyRecord(const Char* name) {
+  if (Note(GdipCreateFontFamilyFromName(name, nullptr, &handle)) != Ok) handle = nullptr;
+}
+FontFamilyRecord::~FontFamilyRecord() {
+  if (handle != nullptr) GdipDeleteFontFamily(handle);
+}
+
 void DeleteHandle(GpGraphics* handle) { GdipDeleteGraphics(handle); }
 void DeleteHandle(GpPen* handle) { GdipDeletePen(handle); }
 void DeleteHandle(GpBrush* handle) { GdipDeleteBrush(handle); }

@@ -1,8 +1,8 @@
 // The thin layer through which the module holds every GDI+ object: a record
 // of the handle and the last failing status of calls made through it.
 // Records of pens, brushes, fonts, string formats and the graphics object
-// live in GdiplusAlloc'ed memory and are owned by RecordPtr; matrices are
-// locals of the routine that draws with them. A null record or handle is
+// live in GdiplusAlloc'ed memory and are owned by RecordPtr; matrices and
+// font families are locals of the routine that uses them. A null record or handle is
 // passed on to GDI+ as a null handle, which fails there with a status that
 // is recorded like any other failure: nothing here dereferences null.
 #pragma once
@@ -62,8 +62,8 @@ struct GraphicsRecord : Record<gdip::GpGraphics> {
   // Text whose layout rectangle is the origin with no size: no wrapping or
   // clipping; a format's alignment applies about the origin, and without a
   // format the origin is the text's top-left corner. Length -1: up to NUL.
-  gdip::Status DrawText(const gdip::Char* text, const FontRecord* font, gdip::PointF origin,
-                        const BrushRecord* brush, const StringFormatRecord* format = nullptr);
+  gdip::Status DrawText(const gdip::Char* text, const FontRecord* font, gdip::PointF origin, const BrushRecord* brush,
+                        const StringFormatRecord* format = nullptr);
 };
 
 // A matrix that lives for one drawing routine: created identity, deleted
@@ -82,6 +82,17 @@ class MatrixRecord : public Record<gdip::GpMatrix> {
   // prepended; append: the mirror sequence, each appended.
   void RotateAt(float angleDegrees, gdip::PointF centre, gdip::MatrixOrder order);
   gdip::Status TransformPoints(gdip::PointF* points, int32_t count);
+};
+
+// A font family made by name for one routine: the handle is null when GDI+
+// made none (lastStatus says why), and the family is deleted when the
+// routine leaves, however it leaves.
+class FontFamilyRecord : public Record<gdip::GpFontFamily> {
+ public:
+  explicit FontFamilyRecord(const gdip::Char* name);
+  ~FontFamilyRecord();
+  FontFamilyRecord(const FontFamilyRecord&) = delete;
+  FontFamilyRecord& operator=(const FontFamilyRecord&) = delete;
 };
 
 // Deleting a record deletes its GDI+ object first, then returns the memory.

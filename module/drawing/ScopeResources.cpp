@@ -7,9 +7,7 @@
 // keeps that status: the element is simply missing from the scope.
 #include "ScopeResources.h"
 
-#include "scope/ModuleState.h"
-#include "scope/Numeric.h"
-#include "scope/ScopeView.h"
+#include "GdiplusSession.h"
 
 namespace pelmora {
 
@@ -19,9 +17,7 @@ namespace {
 
 constexpr Argb kBandColors[kAltitudeBandCount] = {
     0xFFFF6E00,  // 10000 ft and below: orange
-    0xFFFF9600,
-    0xFFFFC800,
-    0xFFFFFF00,
+    0xFFFF9600, 0xFFFFC800, 0xFFFFFF00,
     0xFFC8FF00,  // above 40000 ft: yellow-green
 };
 constexpr Argb kBackgroundGrey = 0xFFB4B4B4;
@@ -33,101 +29,85 @@ constexpr Real kMeasureDashes[2] = {1.0f, 4.0f};
 
 const Char kFontFamilyName[] = GDIP_TEXT("Tahoma");
 
-// GDI+'s generic sans-serif family, asked for once per module load and
-// shared by every font of every scope. It is never deleted; a failure is
-// kept too and not retried.
-GpFontFamily* FallbackFamily() {
-  ModuleState& module = Module();
-  if (!module.fallbackFamilyFetched) {
-    module.fallbackFamilyFetched = true;
-    module.fallbackFamily = nullptr;
-    module.fallbackFamilyStatus = GdipGetGenericFontFamilySansSerif(&module.fallbackFamily);
-    if (module.fallbackFamilyStatus != Ok) module.fallbackFamily = nullptr;
-  }
-  return module.fallbackFamily;
-}
-
 // A regular Tahoma font of sizePoints, or one from the generic sans-serif
 // family when Tahoma cannot be had or made into a font. Empty handle with
-// the failing status when neither works.
+// the failing status when neither works. The generic family is shared by
+// every font of every scope; a failure to get it is kept and not retried.
 gdi::RecordPtr<gdi::FontRecord> MakeFont(float sizePoints) {
   auto font = gdi::AllocateRecord<gdi::FontRecord>();
   if (!font) return font;
 
-  GpFontFamily* named = nullptr;
-  GpFontFamily* family = nullptr;
-  if (GdipCreateFontFamilyFromName(kFontFamilyName, nullptr, &named) == Ok) {
-    family = named;
-  } else {
-    named = nullptr;
-    family = FallbackFamily();
-    if (family == nullptr) {
-      font->lastStatus = Module().fallbackFamilyStatus;
+  const gdi::FontFamilyRecord named(kFontFamilyName);
+  GpFontFamily* family = named.handle;
+  if (family == nullptr) {
+    const gdi::GenericFamily generic = gdi::GenericSansSerifFamily();
+    if (generic.family == nullptr) {
+      font->lastStatus = generic.status;
       return font;
     }
+    family = generic.family;
   }
 
   font->lastStatus = GdipCreateFont(family, sizePoints, FontStyleRegular, UnitPoint, &font->handle);
   // A font the generic family itself refused is not asked for again.
-  if (font->lastStatus != Ok && named != nullptr) {
+  if (font->lastStatus != Ok && named.handle != nullptr) {
     font->handle = nullptr;
-    if (GpFontFamily* fallback = FallbackFamily()) {
-      font->lastStatus = GdipCreateFont(fallback, sizePoints, FontStyleRegular, UnitPoint, &font->handle);
+    const gdi::GenericFamily generic = gdi::GenericSansSerifFamily();
+    if (generic.family != nullptr) {
+      font->lastStatus = GdipCreateFont(generic.family, sizePoints, FontStyleRegular, UnitPoint, &font->handle);
     } else {
-      font->lastStatus = Module().fallbackFamilyStatus;
+      font->lastStatus = generic.status;
     }
   }
   if (font->lastStatus != Ok) font->handle = nullptr;
-  if (named != nullptr) GdipDeleteFontFamily(named);
   return font;
 }
 
 }  // namespace
 
-int AltitudeBand(int32_t altitudeFeet) {
-  if (altitudeFeet > 40000) return 4;
-  if (altitudeFeet > 30000) return 3;
-  if (altitudeFeet > 20000) return 2;
-  if (altitudeFeet > 10000) return 1;
-  return 0;
-}
-
-// Pens take the widths stored at this moment; on the first frame these are
-// still the construction values, and the frame applies the element's widths
-// right after. The measuring pen keeps its width for the scope's life.
-void ScopeView::CreateResources(float rangeFontSize, float labelFontSize) {
-  ScopeResources& r = resources;
-  r.backgroundBrush = gdi::MakeSolidBrush(kBackgroundGrey);
-  r.wedgeBrush = gdi::MakeSolidBrush(kWedgeGreen);
-  r.backgroundPen = gdi::MakePen(r.backgroundBrush.get(), ToFloat(bckThickness));
+// Pens are made before the draw parameters' widths are applied to them: the
+// measuring pen keeps the width it is made with.
+void ScopeResources::Create(float backgroundWidth, float traceWidth, float rangeFontSize, float labelFontSize) {
+  backgroundBrush = gdi::MakeSolidBrush(kBackgroundGrey);
+  wedgeBrush = gdi::MakeSolidBrush(kWedgeGreen);
+  backgroundPen = gdi::MakePen(backgroundBrush.get(), backgroundWidth);
   for (int band = 0; band < kAltitudeBandCount; ++band) {
-    r.altitudeBrushes[band] = gdi::MakeSolidBrush(kBandColors[band]);
+    altitudeBrushes[band] = gdi::MakeSolidBrush(kBandColors[band]);
   }
   for (int band = 0; band < kAltitudeBandCount; ++band) {
-    r.altitudePens[band] = gdi::MakePen(r.altitudeBrushes[band].get(), ToFloat(thickness));
+    altitudePens[band] = gdi::MakePen(altitudeBrushes[band].get(), traceWidth);
   }
-  r.measureBrush = gdi::MakeSolidBrush(kMeasureCyan);
-  r.measurePen = gdi::MakePen(r.measureBrush.get(), ToFloat(thickness));
-  if (r.measurePen) r.measurePen->SetDashArray(kMeasureDashes, 2);
-  r.rangeFont = MakeFont(rangeFontSize);
-  r.labelFont = MakeFont(labelFontSize);
-  r.labelFormat = gdi::MakeStringFormat();
+  measureBrush = gdi::MakeSolidBrush(kMeasureCyan);
+  measurePen = gdi::MakePen(measureBrush.get(), traceWidth);
+  if (measurePen) measurePen->SetDashArray(kMeasureDashes, 2);
+  rangeFont = MakeFont(rangeFontSize);
+  labelFont = MakeFont(labelFontSize);
+  labelFormat = gdi::MakeStringFormat();
 }
 
 // Member order, which is not the order in which the members were made, nor
 // the reverse order in which their destructors would run.
-void ScopeView::ReleaseResources() {
-  ScopeResources& r = resources;
-  for (auto& pen : r.altitudePens) pen.reset();
-  r.backgroundPen.reset();
-  r.measurePen.reset();
-  for (auto& brush : r.altitudeBrushes) brush.reset();
-  r.backgroundBrush.reset();
-  r.wedgeBrush.reset();
-  r.measureBrush.reset();
-  r.rangeFont.reset();
-  r.labelFont.reset();
-  r.labelFormat.reset();
+void ScopeResources::Release() {
+  for (auto& pen : altitudePens) pen.reset();
+  backgroundPen.reset();
+  measurePen.reset();
+  for (auto& brush : altitudeBrushes) brush.reset();
+  backgroundBrush.reset();
+  wedgeBrush.reset();
+  measureBrush.reset();
+  rangeFont.reset();
+  labelFont.reset();
+  labelFormat.reset();
+}
+
+void ScopeResources::SetTraceWidth(float width) {
+  for (auto& pen : altitudePens) {
+    if (pen) pen->SetWidth(width);
+  }
+}
+
+void ScopeResources::SetBackgroundWidth(float width) {
+  if (backgroundPen) backgroundPen->SetWidth(width);
 }
 
 }  // namespace pelmora

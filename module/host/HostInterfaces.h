@@ -3,6 +3,13 @@
 // Host objects are C++ objects whose first member is the address of their
 // operation table; slot order is declaration order, so these classes declare
 // every slot up to the last one used, in order, and no virtual destructor.
+//
+// The stand-in simulator declares the same tables, records, tokens, draw
+// parameters and tool codes for itself (sim/host/, sim/traffic/TrafficInfo.h,
+// sim/gauge/GaugeInput.h), as the real host does, and tests keep their own
+// reference copies of the numbers. That is on purpose: two independent
+// declarations of one protocol catch a slot or id that one side gets wrong,
+// which a shared header would hide. Do not merge them.
 #pragma once
 
 #include <cstddef>
@@ -115,12 +122,12 @@ class TrafficInfo {
   virtual uint32_t QueryAircraft(double radiusMetres, uint32_t maxCount,
                                  uint32_t* objectIds) = 0;  // 10
   virtual void Slot11() = 0;
-  virtual void GetAircraftValue(uint32_t objectId, uint32_t variableId, uint32_t unitId,
-                                double* value, uint32_t zero) = 0;  // 12
-  virtual void GetAircraftText(uint32_t objectId, uint32_t variableId, char* buffer,
-                               uint32_t size, uint32_t zero) = 0;  // 13
+  virtual void GetAircraftValue(uint32_t objectId, uint32_t variableId, uint32_t unitId, double* value,
+                                uint32_t zero) = 0;  // 12
+  virtual void GetAircraftText(uint32_t objectId, uint32_t variableId, char* buffer, uint32_t size,
+                               uint32_t zero) = 0;  // 13
   virtual void Slot14() = 0;
-  virtual uint32_t IsReducedMode() = 0;                         // 15
+  virtual uint32_t IsReducedMode() = 0;                        // 15
   virtual const char* GetAircraftName(uint32_t objectId) = 0;  // 16
 };
 

@@ -1,6 +1,10 @@
 #include "PanelServices.h"
 
-#include "Exports.h"
+#include "ImportTable.h"
+
+extern "C" {
+pelmora::host::ImportTableRecord ImportTable = {{0x0F, nullptr}, {0, nullptr}};
+}
 
 namespace pelmora::host {
 

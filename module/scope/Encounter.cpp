@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Units.h"
+
 namespace pelmora {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kSecondsPerMinute = 60.0;
 

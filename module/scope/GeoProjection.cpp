@@ -2,14 +2,11 @@
 
 #include <cmath>
 
+#include "core/Units.h"
+
 namespace pelmora {
 
 namespace {
-
-// The target placement's constants: pi/180 rounded to single precision, and
-// nautical miles per radian.
-constexpr double kRadiansPerDegree = 0.01745329238474369;
-constexpr double kNmPerRadian = 3437.746810913086;
 
 // Fixes whose angular distance has a squared sine above this (30 degrees,
 // 1800 NM) are not placed: the series below is meant for short distances,
@@ -27,8 +24,8 @@ double DistanceOverSine(double sineSquared) {
 }  // namespace
 
 GeoFix GeoFix::At(double latitudeDegrees, double longitudeDegrees) {
-  const double phi = latitudeDegrees * kRadiansPerDegree;
-  const double lambda = longitudeDegrees * kRadiansPerDegree;
+  const double phi = latitudeDegrees * kRadiansPerDegreeRounded;
+  const double lambda = longitudeDegrees * kRadiansPerDegreeRounded;
   return {latitudeDegrees, longitudeDegrees, std::sin(phi), std::cos(phi), std::sin(lambda), std::cos(lambda)};
 }
 

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "GdiplusFlat.h"
-#include "scope/ModuleState.h"
+#include "core/ModuleState.h"
 
 namespace pelmora {
 

@@ -4,13 +4,13 @@
 // at most one thing for the current tool and step, and draws its overlay on
 // top of everything else.
 #include <cmath>
-#include <cstdio>
 
+#include "ScopeView.h"
+#include "core/ModuleState.h"
+#include "core/Numeric.h"
+#include "core/Units.h"
 #include "drawing/LabelText.h"
 #include "host/PanelServices.h"
-#include "scope/ModuleState.h"
-#include "scope/Numeric.h"
-#include "scope/ScopeView.h"
 
 namespace pelmora {
 
@@ -28,13 +28,11 @@ enum ScopeAction : int32_t {
 
 // A pick reaches 20 design units along each axis, whatever the zoom.
 constexpr float kPickReach = 20.0f;
-constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kWedgeLengthNm = 5.0f;
 // The wedge's far edge is sin(10 rad) of its length wide: about 30 degrees.
 constexpr float kWedgeWidthFactor = -0.5440211f;
 // "%.1fNM" fits the label buffer below this distance.
 constexpr float kLongestShownNm = 100000.0f;
-constexpr PointF kCentre = {0.0f, 0.0f};
 
 void BindVariables() {
   ModuleState& module = Module();
@@ -48,12 +46,6 @@ void BindVariables() {
 
 void WriteStep(int32_t step) { host::SetNamedVariable(Module().actionStepVar, step); }
 
-void CopyCallsign(char (&pick)[kCallsignCapacity], const TrafficTarget* target) {
-  pick[0] = '\0';
-  if (target == nullptr) return;
-  std::snprintf(pick, kCallsignCapacity, "%s", target->Callsign());
-}
-
 PointF Lerp8(PointF from, PointF to) {  // one eighth of the way from `to` back towards `from`
   return {(from.X + 7.0f * to.X) * 0.125f, (from.Y + 7.0f * to.Y) * 0.125f};
 }
@@ -65,10 +57,7 @@ void ScopeView::DrawInteraction() {
   const ModuleState& module = Module();
   const int32_t action = TruncateToInt32(host::GetNamedVariable(module.userActionVar));
   const int32_t step = TruncateToInt32(host::GetNamedVariable(module.actionStepVar));
-  if (step == 0) {
-    firstPickCallsign[0] = '\0';
-    secondPickCallsign[0] = '\0';
-  }
+  if (step == 0) picks_.ForgetCallsigns();
   switch (action) {
     case RangeFromCentre: return RangeFromCentreStep(step);
     case RangeBetweenTargets: return RangeBetweenTargetsStep(step);
@@ -83,10 +72,10 @@ void ScopeView::RangeFromCentreStep(int32_t step) {
   ModuleState& module = Module();
   if (step == 0) {
     const PointF mouse = ReadMouse();
-    DrawRangeBearingLine(kCentre, mouse);
+    DrawRangeBearingLine(Viewport::kCentre, mouse);
     module.firstPoint = mouse;
   } else if (step == 1) {
-    DrawRangeBearingLine(kCentre, module.firstPoint);
+    DrawRangeBearingLine(Viewport::kCentre, module.firstPoint);
   } else if (step == 2) {
     ResetAction();
   }
@@ -98,10 +87,10 @@ void ScopeView::RangeBetweenTargetsStep(int32_t step) {
   ModuleState& module = Module();
   switch (step) {
     case 0: module.firstPoint = ReadMouse(); return;
-    case 1: return PickInto(module.firstPoint, firstPickSlot, firstPickCallsign, 2, 0);
+    case 1: return PickInto(module.firstPoint, picks_.first, 2, 0);
     case 2: module.secondPoint = ReadMouse(); return;
-    case 3: return PickInto(module.secondPoint, secondPickSlot, secondPickCallsign, 4, 2);
-    case 4: return DrawRangeBearingLine(PositionOf(firstPickSlot), PositionOf(secondPickSlot));
+    case 3: return PickInto(module.secondPoint, picks_.second, 4, 2);
+    case 4: return DrawRangeBearingLine(TargetPosition(picks_.first.slot), TargetPosition(picks_.second.slot));
     case 5: return ResetAction();
     default: return;
   }
@@ -129,26 +118,18 @@ void ScopeView::HeadingWedgeStep(int32_t step) {
   ModuleState& module = Module();
   switch (step) {
     case 0: module.firstPoint = ReadMouse(); return;
-    case 1: return PickInto(module.firstPoint, firstPickSlot, firstPickCallsign, 2, 0);
-    case 2: return DrawHeadingWedge(firstPickSlot);
+    case 1: return PickInto(module.firstPoint, picks_.first, 2, 0);
+    case 2: return DrawHeadingWedge(picks_.first.slot);
     case 3: return ResetAction();
     default: return;
   }
 }
 
-void ScopeView::PickInto(PointF point, int32_t& slot, char (&callsign)[kCallsignCapacity], int32_t foundStep,
-                         int32_t missedStep) {
+void ScopeView::PickInto(PointF point, TargetPick& pick, int32_t foundStep, int32_t missedStep) {
   const int32_t found = FindTargetAt(point);
   if (found < 0) return WriteStep(missedStep);
-  slot = found;
-  CopyCallsign(callsign, traffic->GetTarget(static_cast<uint32_t>(found)));
+  pick.Take(found, traffic_->GetTarget(static_cast<uint32_t>(found)));
   WriteStep(foundStep);
-}
-
-// Slots always come from a pick, but a stored index is checked anyway.
-PointF ScopeView::PositionOf(int32_t slot) const {
-  if (slot < 0 || static_cast<uint32_t>(slot) >= kTrafficSlots) return kCentre;
-  return targetPositions[slot];
 }
 
 void ScopeView::ResetAction() {
@@ -156,10 +137,7 @@ void ScopeView::ResetAction() {
   const ModuleState& module = Module();
   host::SetNamedVariable(module.userActionVar, 0.0);
   host::SetNamedVariable(module.actionStepVar, 0.0);
-  secondPickSlot = 0;
-  firstPickSlot = 0;
-  firstPickCallsign[0] = '\0';
-  secondPickCallsign[0] = '\0';
+  picks_.Reset();
 }
 
 // The gauge reports the mouse from the design area's top-left corner.
@@ -167,16 +145,16 @@ PointF ScopeView::ReadMouse() {
   const ModuleState& module = Module();
   const float my = ToFloat(host::GetNamedVariable(module.mouseYVar));
   const float mx = ToFloat(host::GetNamedVariable(module.mouseXVar));
-  return {mx - designWidth * 0.5f, my - designHeight * 0.5f};
+  return {mx - Viewport::kDesignWidth * 0.5f, my - Viewport::kDesignHeight * 0.5f};
 }
 
 // The first target, in slot order, whose symbol lies within reach.
 int32_t ScopeView::FindTargetAt(PointF point) {
-  if (!traffic) return -1;
-  const bool reducedMode = traffic->IsReducedMode() != 0;
-  for (uint32_t slot = 0; slot < traffic->GetCount() && slot < kTrafficSlots; ++slot) {
+  if (!traffic_) return -1;
+  const bool reducedMode = traffic_->IsReducedMode() != 0;
+  for (uint32_t slot = 0; slot < traffic_->GetCount() && slot < kTrafficSlots; ++slot) {
     if (SkipsSlot(slot, reducedMode)) continue;
-    const PointF& target = targetPositions[slot];
+    const PointF& target = targetPositions_[slot];
     if (std::fabs(point.X - target.X) < kPickReach && std::fabs(point.Y - target.Y) < kPickReach) {
       return static_cast<int32_t>(slot);
     }
@@ -187,16 +165,16 @@ int32_t ScopeView::FindTargetAt(PointF point) {
 // The dashed line from a to b, its length at the middle, the bearing from a
 // near b and the reciprocal near a.
 void ScopeView::DrawRangeBearingLine(PointF a, PointF b) {
-  graphics->DrawLine(resources.measurePen.get(), a, b);
-  const gdi::FontRecord* font = resources.rangeFont.get();
-  const gdi::BrushRecord* brush = resources.measureBrush.get();
+  Graphics()->DrawLine(resources_.measurePen.get(), a, b);
+  const gdi::FontRecord* font = resources_.rangeFont.get();
+  const gdi::BrushRecord* brush = resources_.measureBrush.get();
   ModuleState& module = Module();
   auto& label = module.measureLabel;
   const size_t capacity = sizeof(label) / sizeof(label[0]);
 
   const float dx = b.X - a.X;
   const float dy = b.Y - a.Y;
-  const float distanceNm = std::sqrt(dx * dx + dy * dy) / unitsPerNm;
+  const float distanceNm = std::sqrt(dx * dx + dy * dy) / viewport_.UnitsPerNm();
   // Only mouse values far outside the design area reach this far; the label
   // says so instead of overflowing.
   if (distanceNm >= kLongestShownNm) {
@@ -204,7 +182,7 @@ void ScopeView::DrawRangeBearingLine(PointF a, PointF b) {
   } else {
     FormatLabel(label, capacity, nullptr, "%.1fNM", distanceNm);
   }
-  graphics->DrawText(label, font, {(a.X + b.X) * 0.5f, (a.Y + b.Y) * 0.5f}, brush);
+  Graphics()->DrawText(label, font, {(a.X + b.X) * 0.5f, (a.Y + b.Y) * 0.5f}, brush);
 
   host::ReadSimVariable(module.magneticVariationRecord);
   const double variation = module.magneticVariationRecord.value;
@@ -212,25 +190,25 @@ void ScopeView::DrawRangeBearingLine(PointF a, PointF b) {
   // +360 keeps it positive.
   const double bearing = std::fmod(std::atan2(dy, dx) * kDegreesPerRadian - variation + 450.0f, 360.0);
   FormatLabel(label, capacity, kDegreeSign, "%.0f", bearing);
-  graphics->DrawText(label, font, Lerp8(a, b), brush);
+  Graphics()->DrawText(label, font, Lerp8(a, b), brush);
   const double reciprocal = std::fmod(static_cast<double>(static_cast<float>(bearing)) + 180.0, 360.0);
   FormatLabel(label, capacity, kDegreeSign, "%.0f", reciprocal);
-  graphics->DrawText(label, font, Lerp8(b, a), brush);
+  Graphics()->DrawText(label, font, Lerp8(b, a), brush);
 }
 
 // A translucent wedge 5 NM long from the target along its heading.
 void ScopeView::DrawHeadingWedge(int32_t slot) {
-  const TrafficTarget* target = slot >= 0 ? traffic->GetTarget(static_cast<uint32_t>(slot)) : nullptr;
+  const TrafficTarget* target = slot >= 0 ? traffic_->GetTarget(static_cast<uint32_t>(slot)) : nullptr;
   if (target == nullptr) return;
-  const PointF apex = targetPositions[slot];
-  const float length = kWedgeLengthNm * unitsPerNm;
+  const PointF apex = targetPositions_[slot];
+  const float length = kWedgeLengthNm * viewport_.UnitsPerNm();
   const float halfWidth = kWedgeWidthFactor * length * 0.5f;
   PointF corners[3] = {apex, {apex.X - halfWidth, apex.Y - length}, {apex.X + halfWidth, apex.Y - length}};
   gdi::MatrixRecord rotation;
   rotation.Reset();
   rotation.RotateAt(ToFloat(target->Heading()), apex, MatrixOrderPrepend);
   rotation.TransformPoints(corners, 3);
-  graphics->FillPolygon(resources.wedgeBrush.get(), corners, 3);
+  Graphics()->FillPolygon(resources_.wedgeBrush.get(), corners, 3);
 }
 
 }  // namespace pelmora

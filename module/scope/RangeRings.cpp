@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "ScopeView.h"
-#include "scope/ModuleState.h"
+#include "core/ModuleState.h"
 
 namespace pelmora {
 
@@ -24,7 +24,6 @@ constexpr float kAzimuthStepDegrees = 30.0f;
 constexpr int kAzimuthLines = 12;
 // One sweep drawing turns the line this far counterclockwise.
 constexpr float kSweepStepDegrees = 4.0f;
-constexpr PointF kOrigin = {0.0f, 0.0f};
 
 // "0.5", "1", "350": whole miles without a decimal, others with one. The
 // text is formatted narrow and widened, since the platform's wide printf
@@ -52,10 +51,10 @@ void ScopeView::DrawRangeRings() {
   const double spacingNm = ringSpacingNm[step - kMinZoomStep];
   auto& label = Module().ringLabel;
   for (double ringNm = spacingNm; ringNm <= rangeNm; ringNm += spacingNm) {
-    const float radius = static_cast<float>(static_cast<double>(unitsPerNm) * ringNm);
-    graphics->DrawEllipse(resources.backgroundPen.get(), -radius, -radius, 2.0f * radius, 2.0f * radius);
+    const float radius = static_cast<float>(static_cast<double>(viewport_.UnitsPerNm()) * ringNm);
+    Graphics()->DrawEllipse(resources_.backgroundPen.get(), -radius, -radius, 2.0f * radius, 2.0f * radius);
     FormatRingLabel(ringNm, label);
-    graphics->DrawText(label, resources.rangeFont.get(), {radius, 0.0f}, resources.backgroundBrush.get());
+    Graphics()->DrawText(label, resources_.rangeFont.get(), {radius, 0.0f}, resources_.backgroundBrush.get());
   }
 }
 
@@ -63,11 +62,11 @@ void ScopeView::DrawRangeRings() {
 // them. At the design width they run past every corner of the scope.
 void ScopeView::DrawAzimuthLines() {
   gdi::MatrixRecord rotation;
-  rotation.RotateAt(kAzimuthStepDegrees, kOrigin, MatrixOrderPrepend);
-  PointF end = {designWidth, 0.0f};
+  rotation.RotateAt(kAzimuthStepDegrees, Viewport::kCentre, MatrixOrderPrepend);
+  PointF end = {Viewport::kDesignWidth, 0.0f};
   for (int line = 0; line < kAzimuthLines; ++line) {
     rotation.TransformPoints(&end, 1);
-    graphics->DrawLine(resources.backgroundPen.get(), kOrigin, end);
+    Graphics()->DrawLine(resources_.backgroundPen.get(), Viewport::kCentre, end);
   }
 }
 
@@ -76,10 +75,10 @@ void ScopeView::DrawAzimuthLines() {
 void ScopeView::DrawSweep() {
   float& angleDegrees = Module().sweepAngleDegrees;
   gdi::MatrixRecord rotation;
-  rotation.RotateAt(angleDegrees, kOrigin, MatrixOrderPrepend);
-  PointF end = {designWidth, 0.0f};
+  rotation.RotateAt(angleDegrees, Viewport::kCentre, MatrixOrderPrepend);
+  PointF end = {Viewport::kDesignWidth, 0.0f};
   rotation.TransformPoints(&end, 1);
-  graphics->DrawLine(resources.backgroundPen.get(), kOrigin, end);
+  Graphics()->DrawLine(resources_.backgroundPen.get(), Viewport::kCentre, end);
 
   angleDegrees -= kSweepStepDegrees;
   if (angleDegrees < 0.0f) angleDegrees += 360.0f;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "host/PanelServices.h"
-#include "scope/ModuleState.h"
-#include "scope/Numeric.h"
+#include "core/ModuleState.h"
+#include "core/Numeric.h"
 
 namespace pelmora {
 

@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-namespace pelmora {
+#include "core/Units.h"
 
-namespace {
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-}  // namespace
+namespace pelmora {
 
 ScopeRotation::ScopeRotation(double upDegrees)
     : upDegrees_(upDegrees),

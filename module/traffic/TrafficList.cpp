@@ -3,30 +3,19 @@
 #include <cmath>
 #include <cstring>
 
+#include "Positions.h"
+#include "core/ModuleState.h"
+#include "core/Numeric.h"
+#include "core/Units.h"
 #include "host/PanelServices.h"
-#include "scope/Numeric.h"
 
 namespace pelmora {
 
 namespace {
 
-// Raw simulator positions, shared by the own aircraft and the gauge's
-// records: latitude in metres north of the equator (40,007,000 m to 360
-// degrees), longitude in 2^48 units per turn.
-constexpr double kPerLatitudeMetre = 2.4995625765491038e-8;   // 1 / 40,007,000
-constexpr double kPerLongitudeUnit = 3.552713678800501e-15;   // 2^-48
-double RawLatitudeToDegrees(double raw) { return raw * 360.0 * kPerLatitudeMetre; }
-double RawLongitudeToDegrees(double raw) { return raw * 360.0 * kPerLongitudeUnit; }
-
-constexpr double kMetresPerNm = 1852.0;
 constexpr double kFeetPerMetre = 3.2808;
 constexpr double kKnotsPerKmh = 0.5399568034557235;
 constexpr double kReducedModeGroundSpeed = 200.0;  // the host gives none then
-
-// Great circle: pi/180 rounded to single precision, and NM per radian.
-constexpr double kRadiansPerDegree = 0.01745329238474369;
-constexpr double kNmPerRadian = 3437.746810913086;
-constexpr double kTwoPi = 6.283185307179586;
 
 // ATC ids are read into a buffer of this size; names in reduced mode are
 // cut to one byte less.
@@ -53,18 +42,6 @@ T ReadField(const unsigned char* record, size_t offset) {
 const char* const kTrafficInterfaceName = "ITrafficInfo";
 
 }  // namespace
-
-void TrafficTarget::SetCallsign(const char* text) {
-  int length = 0;
-  while (length < kCallsignCapacity - 1 && text[length] != '\0') {
-    callsign[length] = text[length];
-    ++length;
-  }
-  callsign[length] = '\0';
-  // One byte, one 16-bit unit of the same value (Latin-1 for bytes above 127).
-  for (int i = 0; i < length; ++i) callsignWide[i] = static_cast<unsigned char>(callsign[i]);
-  callsignWide[length] = 0;
-}
 
 TrafficList::TrafficList() : rangeNm(std::nan("")) {
   host::HostInterfaceProvider* provider = host::QueryHostInterface(kTrafficInterfaceName);
@@ -110,6 +87,9 @@ void TrafficList::Refresh() {
 }
 
 TrafficTarget* TrafficList::GetTarget(uint32_t index) { return index < kTrafficSlots ? &targets[index] : nullptr; }
+const TrafficTarget* TrafficList::GetTarget(uint32_t index) const {
+  return index < kTrafficSlots ? &targets[index] : nullptr;
+}
 
 uint32_t TrafficList::IsReducedMode() { return trafficInfo != nullptr ? trafficInfo->IsReducedMode() : 0; }
 
@@ -188,33 +168,6 @@ void TrafficList::RefreshWexnet() {
     }
   }
   wexnetCount = n;
-}
-
-const OwnPosition& ReadOwnPosition() {
-  ModuleState& module = Module();
-  host::ReadSimVariable(module.ownLatitudeRecord);
-  host::ReadSimVariable(module.ownLongitudeRecord);
-  module.ownPosition.latitude = RawLatitudeToDegrees(module.ownLatitudeRecord.value);
-  module.ownPosition.longitude = RawLongitudeToDegrees(module.ownLongitudeRecord.value);
-  return module.ownPosition;
-}
-
-RangeBearing ComputeRangeBearing(const OwnPosition& own, const TrafficTarget& target) {
-  const double phi1 = own.latitude * kRadiansPerDegree;
-  const double lambda1 = own.longitude * kRadiansPerDegree;
-  const double phi2 = target.Latitude() * kRadiansPerDegree;
-  const double lambda2 = target.Longitude() * kRadiansPerDegree;
-  double cosine = std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(lambda2 - lambda1);
-  // Rounding can lift the sum just past 1 for a target at the own position,
-  // where acos would give NaN instead of 0. NaN stays NaN.
-  if (cosine > 1.0) cosine = 1.0;
-  if (cosine < -1.0) cosine = -1.0;
-  const double range = std::acos(cosine) * kNmPerRadian;
-  const double bearing =
-      std::fmod(std::atan2(std::sin(lambda1 - lambda2) * std::cos(phi2),
-                           std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(lambda1 - lambda2)),
-                kTwoPi);
-  return {static_cast<float>(range), static_cast<float>(bearing)};
 }
 
 }  // namespace pelmora

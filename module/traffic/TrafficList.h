@@ -4,54 +4,15 @@
 
 #include <cstdint>
 
-#include "GdiplusFlat.h"
+#include "TrafficTarget.h"
+#include "WexnetLocator.h"
 #include "host/HostInterfaces.h"
-#include "scope/ModuleState.h"
-#include "traffic/WexnetLocator.h"
 
 namespace pelmora {
-
-enum class TrafficSource : int32_t { FsAi = 0, Wexnet = 1 };
 
 constexpr uint32_t kMaxAiTargets = 300;  // the most AI aircraft ever asked of the host
 constexpr uint32_t kWexnetRecordCount = 256;
 constexpr uint32_t kTrafficSlots = kMaxAiTargets + kWexnetRecordCount;  // 556
-constexpr int kCallsignCapacity = 50;  // 49 characters and a NUL
-
-// One slot. Readers only look at slots below the list's count.
-class TrafficTarget {
- public:
-  void SetPosition(double latitudeDegrees, double longitudeDegrees) {
-    latitude = latitudeDegrees;
-    longitude = longitudeDegrees;
-  }
-  // Copies at most 49 bytes of text (it need not be terminated beyond them)
-  // and widens each byte to one 16-bit unit of the same value.
-  void SetCallsign(const char* text);
-  void SetAltitudeFeet(int32_t feet) { altitudeFeet = feet; }
-  void SetHeading(double degrees) { heading = degrees; }
-  void SetGroundSpeed(double knots) { groundSpeed = knots; }
-  void SetSource(TrafficSource value) { source = value; }
-
-  double Latitude() const { return latitude; }
-  double Longitude() const { return longitude; }
-  const char* Callsign() const { return callsign; }
-  const gdip::Char* CallsignWide() const { return callsignWide; }
-  int32_t AltitudeFeet() const { return altitudeFeet; }
-  double Heading() const { return heading; }
-  double GroundSpeed() const { return groundSpeed; }
-  TrafficSource Source() const { return source; }
-
- private:
-  double latitude = 0.0;   // degrees, north positive
-  double longitude = 0.0;  // degrees, east positive
-  char callsign[kCallsignCapacity] = {};
-  gdip::Char callsignWide[kCallsignCapacity + 1] = {};
-  int32_t altitudeFeet = 0;
-  double heading = 0.0;      // degrees, magnetic or true by source and mode
-  double groundSpeed = 0.0;  // knots
-  TrafficSource source = TrafficSource::FsAi;
-};
 
 // AI slots come first (0 to aiCount - 1), the gauge's players directly after
 // them. The host traffic interface is bound once, at construction, and kept
@@ -68,6 +29,7 @@ class TrafficList {
   void Refresh();
 
   TrafficTarget* GetTarget(uint32_t index);  // null at 556 and above
+  const TrafficTarget* GetTarget(uint32_t index) const;
   uint32_t GetCount() const { return count; }
   // The host's answer right now; 0 without a traffic interface.
   uint32_t IsReducedMode();
@@ -100,18 +62,5 @@ class TrafficList {
   WexnetMainDataFn mainDataFn = nullptr;
   void* wexnetData = nullptr;
 };
-
-// Refreshes and returns the module-wide own-aircraft position.
-const OwnPosition& ReadOwnPosition();
-
-struct RangeBearing {
-  float rangeNm;
-  // Initial true bearing from own aircraft to target with its sign
-  // reversed, -pi to pi: a target due east gives -pi/2.
-  float bearingRadians;
-};
-// Great circle by the spherical law of cosines. A target at the own
-// position has range 0; positions that are not numbers give NaN results.
-RangeBearing ComputeRangeBearing(const OwnPosition& own, const TrafficTarget& target);
 
 }  // namespace pelmora

@@ -1,6 +1,7 @@
 #include "Canvas.h"
 
 #include <cstring>
+#include <memory>
 
 #include "GdiplusFlat.h"
 
@@ -22,9 +23,27 @@ void EnsureGdiplus() {
   GdiplusStartup(&token, &input, nullptr);
 }
 
-std::basic_string<Char> Widen(const std::string& text) {
-  return std::basic_string<Char>(text.begin(), text.end());
+// Owners of the GDI+ objects behind a canvas and its PNG files: each deletes
+// its object when it goes, so no path leaves one behind.
+struct BitmapDeleter {
+  void operator()(GpBitmap* bitmap) const { GdipDisposeImage(bitmap); }
+};
+using BitmapPtr = std::unique_ptr<GpBitmap, BitmapDeleter>;
+struct GraphicsDeleter {
+  void operator()(GpGraphics* graphics) const { GdipDeleteGraphics(graphics); }
+};
+using GraphicsPtr = std::unique_ptr<GpGraphics, GraphicsDeleter>;
+
+// A bitmap over 32-bit ARGB pixels that stay the caller's; empty when GDI+
+// makes none.
+BitmapPtr MakeBitmap(int width, int height, uint32_t* pixels, Status& status) {
+  GpBitmap* bitmap = nullptr;
+  status = GdipCreateBitmapFromScan0(width, height, width * 4, kPixelFormat32bppArgb,
+                                     reinterpret_cast<unsigned char*>(pixels), &bitmap);
+  return BitmapPtr(status == Ok ? bitmap : nullptr);
 }
+
+std::basic_string<Char> Widen(const std::string& text) { return std::basic_string<Char>(text.begin(), text.end()); }
 
 bool FindPngEncoder(Guid& clsid) {
   uint32_t count = 0;
@@ -95,14 +114,12 @@ const std::vector<uint32_t>& Canvas::ReadPixels() {
 
 #else
 
+// Members in the order of their making: the graphics object goes before the
+// bitmap it draws into, and the bitmap before its pixels.
 struct Canvas::Surface {
   std::vector<uint32_t> buffer;
-  GpBitmap* bitmap = nullptr;
-  GpGraphics* graphics = nullptr;
-  ~Surface() {
-    if (graphics != nullptr) GdipDeleteGraphics(graphics);
-    if (bitmap != nullptr) GdipDisposeImage(bitmap);
-  }
+  BitmapPtr bitmap;
+  GraphicsPtr graphics;
 };
 
 std::unique_ptr<Canvas> Canvas::Create(int width, int height, std::string& error) {
@@ -111,11 +128,11 @@ std::unique_ptr<Canvas> Canvas::Create(int width, int height, std::string& error
   canvas->surface_.reset(new Surface());
   Surface& s = *canvas->surface_;
   s.buffer.assign(static_cast<size_t>(width) * height, 0);
-  const bool made =
-      width > 0 && height > 0 &&
-      GdipCreateBitmapFromScan0(width, height, width * 4, kPixelFormat32bppArgb,
-                                reinterpret_cast<unsigned char*>(s.buffer.data()), &s.bitmap) == Ok &&
-      GdipGetImageGraphicsContext(s.bitmap, &s.graphics) == Ok && GdipGetDC(s.graphics, &canvas->dc_) == Ok;
+  Status status = GenericError;
+  if (width > 0 && height > 0) s.bitmap = MakeBitmap(width, height, s.buffer.data(), status);
+  GpGraphics* graphics = nullptr;
+  if (s.bitmap && GdipGetImageGraphicsContext(s.bitmap.get(), &graphics) == Ok) s.graphics.reset(graphics);
+  const bool made = s.graphics && GdipGetDC(s.graphics.get(), &canvas->dc_) == Ok;
   if (!made) {
     error = "cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " device context";
     return nullptr;
@@ -124,7 +141,7 @@ std::unique_ptr<Canvas> Canvas::Create(int width, int height, std::string& error
 }
 
 Canvas::~Canvas() {
-  if (dc_ != nullptr) GdipReleaseDC(surface_->graphics, dc_);
+  if (dc_ != nullptr) GdipReleaseDC(surface_->graphics.get(), dc_);
 }
 
 // libgdiplus hands the pixels out only through a lock.
@@ -133,14 +150,14 @@ const std::vector<uint32_t>& Canvas::ReadPixels() {
   std::memset(&data, 0, sizeof(data));
   const Rect all = {0, 0, width_, height_};
   pixels_.assign(static_cast<size_t>(width_) * height_, 0);
-  if (GdipBitmapLockBits(surface_->bitmap, &all, kImageLockModeRead, kPixelFormat32bppArgb, &data) != Ok) {
+  if (GdipBitmapLockBits(surface_->bitmap.get(), &all, kImageLockModeRead, kPixelFormat32bppArgb, &data) != Ok) {
     return pixels_;
   }
   for (int y = 0; y < height_; ++y) {
     const auto* row = static_cast<const unsigned char*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
     std::memcpy(&pixels_[static_cast<size_t>(y) * width_], row, static_cast<size_t>(width_) * 4);
   }
-  GdipBitmapUnlockBits(surface_->bitmap, &data);
+  GdipBitmapUnlockBits(surface_->bitmap.get(), &data);
   return pixels_;
 }
 
@@ -160,11 +177,9 @@ bool Canvas::SavePng(const std::string& path, std::string& error) {
     error = "GDI+ offers no PNG encoder";
     return false;
   }
-  GpBitmap* bitmap = nullptr;
-  Status status = GdipCreateBitmapFromScan0(width_, height_, width_ * 4, kPixelFormat32bppArgb,
-                                            reinterpret_cast<unsigned char*>(copy.data()), &bitmap);
-  if (status == Ok) status = GdipSaveImageToFile(bitmap, Widen(path).c_str(), &png, nullptr);
-  if (bitmap != nullptr) GdipDisposeImage(bitmap);
+  Status status = GenericError;
+  const BitmapPtr bitmap = MakeBitmap(width_, height_, copy.data(), status);
+  if (bitmap) status = GdipSaveImageToFile(bitmap.get(), Widen(path).c_str(), &png, nullptr);
   if (status != Ok) {
     error = "cannot write " + path + " (GDI+ status " + std::to_string(status) + ")";
     return false;

@@ -12,8 +12,8 @@
 #include "GdiplusFake.h"
 #include "PanelHost.h"
 #include "TrafficStandIns.h"
-#include "host/Exports.h"
-#include "scope/ModuleState.h"
+#include "core/ModuleState.h"
+#include "host/ImportTable.h"
 #include "scope/ScopeView.h"
 
 class TrafficScope : public ::testing::Test {
@@ -80,6 +80,29 @@ class TrafficScope : public ::testing::Test {
   void SetMouseAtScopePoint(gdip::PointF scopePoint) {
     host.SetVariable("Mouse_Move_X", scopePoint.X + 626.0);
     host.SetVariable("Mouse_Move_Y", scopePoint.Y + 552.0);
+  }
+
+  // Picks targets as the gauge does, clicking on where the last frame placed
+  // them: with the heading wedge for one pick, with the range between
+  // targets for two. Then puts the tool away past its first step, which
+  // keeps the picks.
+  void PickWithTool(int32_t firstSlot, int32_t secondSlot = -1) {
+    const bool two = secondSlot >= 0;
+    const int tool = two ? 2 : 4;
+    SetTool(tool, 0);
+    SetMouseAtScopePoint(view->TargetPosition(firstSlot));
+    Frame();
+    SetTool(tool, 1);
+    Frame();
+    ASSERT_EQ(host.Variable("Action_Step"), 2.0) << "no target at slot " << firstSlot;
+    if (two) {
+      SetMouseAtScopePoint(view->TargetPosition(secondSlot));
+      Frame();
+      host.SetVariable("Action_Step", 3);
+      Frame();
+      ASSERT_EQ(host.Variable("Action_Step"), 4.0) << "no target at slot " << secondSlot;
+    }
+    SetTool(0, 1);
   }
 
   static std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }

@@ -3,29 +3,17 @@
 #include <cstring>
 #include <new>
 
+#include "scope/DrawParameters.h"
 #include "scope/ScopeView.h"
 
-namespace pelmora::host {
+namespace pelmora::exports {
 
 namespace {
-
-constexpr const char* kCallbackName = "PELMORA";
 
 enum PropertyId : int32_t { kFloatVal = 0, kStringVal = 1, kDraw = 2 };
 constexpr const char* kPropertyNames[] = {"floatval", "stringval", "Draw"};
 constexpr int32_t kPropertyUnits[] = {-1, -2, -1};
 constexpr int32_t kPropertyCount = 3;
-
-struct DrawParameter {
-  const char* name;
-  int32_t type;
-};
-// Declared for every drawable; the index is the parameter id.
-constexpr DrawParameter kDrawParameters[] = {
-    {"Brightness", kParamInt},   {"Thickness", kParamDouble},   {"BckThickness", kParamDouble},
-    {"RangeRings", kParamBool},  {"Sweep", kParamBool},         {"LabelPosition", kParamInt},
-    {"RangeFontSize", kParamDouble}, {"LabelFontSize", kParamDouble},
-};
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -147,9 +135,11 @@ bool ScopeGaugeCallback::SetFloatProperty(int32_t id, double value) noexcept {
 }
 
 ScopeDrawable* ScopeGaugeCallback::CreateDrawable(uint32_t, ParameterDeclarer* declarer) noexcept {
+  // Declared for every drawable; the index is the parameter id.
   if (declarer != nullptr) {
-    int32_t id = 0;
-    for (const DrawParameter& parameter : kDrawParameters) declarer->DeclareParameter(parameter.name, id++, parameter.type);
+    for (int32_t id = 0; id < kDrawParameterCount; ++id) {
+      declarer->DeclareParameter(kDrawParameters[id].name, id, kDrawParameters[id].type);
+    }
   }
   return ScopeDrawable::Create(view_);
 }
@@ -172,4 +162,4 @@ bool ScopeDrawable::Draw(ParameterReader* reader, int32_t width, int32_t height,
 bool ScopeDrawable::Query6(uint32_t, uint32_t, uint32_t, uint32_t) noexcept { return false; }
 bool ScopeDrawable::Query7(uint32_t) noexcept { return false; }
 
-}  // namespace pelmora::host
+}  // namespace pelmora::exports

@@ -1,13 +1,15 @@
 // The traffic on the scope: each target's symbol in its altitude band's
 // colour, a leader line along its heading and its data block.
 #include <cmath>
-#include <cstring>
 
+#include "AltitudeBand.h"
+#include "ScopeView.h"
+#include "core/ModuleState.h"
+#include "core/Numeric.h"
+#include "core/Units.h"
 #include "drawing/LabelText.h"
 #include "host/PanelServices.h"
-#include "scope/ModuleState.h"
-#include "scope/Numeric.h"
-#include "scope/ScopeView.h"
+#include "traffic/Positions.h"
 
 namespace pelmora {
 
@@ -15,8 +17,6 @@ using namespace gdip;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr float kDegreesPerRadian = 57.29578f;
 // Leader length in design units per knot: 0.2 (two float factors).
 constexpr float kLeaderFactor = 0.002f;
 constexpr float kLeaderScale = 100.0f;
@@ -26,9 +26,6 @@ constexpr float kTriangleHalfBase = 6.928f;
 constexpr float kTriangleBase = 4.0f;
 constexpr float kCircleRadius = 5.5f;
 constexpr float kLineHeightFactor = 1.2f;
-
-// A pick is a call sign; an empty one means no pick and matches nothing.
-bool MatchesPick(const char* callsign, const char* pick) { return pick[0] != '\0' && std::strcmp(callsign, pick) == 0; }
 
 // Bearing from the own aircraft in degrees clockwise from true north, from
 // the great-circle bearing (radians, sign reversed).
@@ -51,12 +48,20 @@ PointF DataBlockOffset(int32_t position, float h) {
 
 }  // namespace
 
+int AltitudeBand(int32_t altitudeFeet) {
+  if (altitudeFeet > 40000) return 4;
+  if (altitudeFeet > 30000) return 3;
+  if (altitudeFeet > 20000) return 2;
+  if (altitudeFeet > 10000) return 1;
+  return 0;
+}
+
 // In ordinary mode the host lists the user's own aircraft first, so slot 0
 // is skipped while it holds an AI target; a player in slot 0 (no AI traffic
 // listed) is shown.
 bool ScopeView::SkipsSlot(uint32_t slot, bool reducedMode) {
   if (slot != 0 || reducedMode) return false;
-  const TrafficTarget* first = traffic->GetTarget(0);
+  const TrafficTarget* first = traffic_->GetTarget(0);
   return first != nullptr && first->Source() == TrafficSource::FsAi;
 }
 
@@ -69,18 +74,18 @@ void ScopeView::DrawTargets() {
   }
   gdi::MatrixRecord placement;
   gdi::MatrixRecord leader;
-  const bool reducedMode = traffic->IsReducedMode() != 0;
+  const bool reducedMode = traffic_->IsReducedMode() != 0;
   const bool showAi = TruncateToInt32(host::GetNamedVariable(module.sourceFsAiVar)) != 0;
   const bool showWexnet = TruncateToInt32(host::GetNamedVariable(module.sourceWexnetVar)) != 0;
   host::ReadSimVariable(module.magneticVariationRecord);
   const double variationDegrees = module.magneticVariationRecord.value;
 
-  for (uint32_t slot = 0; slot < traffic->GetCount() && slot < kTrafficSlots; ++slot) {
+  for (uint32_t slot = 0; slot < traffic_->GetCount() && slot < kTrafficSlots; ++slot) {
     if (SkipsSlot(slot, reducedMode)) continue;
-    const TrafficTarget& target = *traffic->GetTarget(slot);
+    const TrafficTarget& target = *traffic_->GetTarget(slot);
     if (target.AltitudeFeet() <= 100) continue;  // on the ground: not shown
     const PointF point = PlaceTarget(slot, target, placement);
-    const bool picked = MatchPicks(slot, target);
+    const bool picked = picks_.Follow(slot, target.Callsign());
     const int band = AltitudeBand(target.AltitudeFeet());
     const bool isAi = target.Source() == TrafficSource::FsAi;
     if (isAi ? !showAi : !showWexnet) continue;
@@ -93,41 +98,26 @@ void ScopeView::DrawTargets() {
 // Where the target lies on the scope: its range along its bearing, north up.
 PointF ScopeView::PlaceTarget(uint32_t slot, const TrafficTarget& target, gdi::MatrixRecord& placement) {
   const RangeBearing rb = ComputeRangeBearing(ReadOwnPosition(), target);
-  PointF& point = targetPositions[slot];
-  point = {0.0f, -(rb.rangeNm * unitsPerNm)};
+  PointF& point = targetPositions_[slot];
+  point = {0.0f, -(rb.rangeNm * viewport_.UnitsPerNm())};
   placement.Reset();
   placement.Rotate(BearingDegrees(rb.bearingRadians), MatrixOrderPrepend);
   placement.TransformPoints(&point, 1);
   return point;
 }
 
-// Picks follow their call signs through list rebuilds; the last match in
-// slot order wins.
-bool ScopeView::MatchPicks(uint32_t slot, const TrafficTarget& target) {
-  bool picked = false;
-  if (MatchesPick(target.Callsign(), firstPickCallsign)) {
-    firstPickSlot = static_cast<int32_t>(slot);
-    picked = true;
-  }
-  if (MatchesPick(target.Callsign(), secondPickCallsign)) {
-    secondPickSlot = static_cast<int32_t>(slot);
-    picked = true;
-  }
-  return picked;
-}
-
 // A triangle for AI traffic, a circle for players; filled when picked.
 void ScopeView::DrawSymbol(PointF p, bool isAi, bool picked, int band) {
-  const gdi::PenRecord* pen = resources.altitudePens[band].get();
-  const gdi::BrushRecord* brush = resources.altitudeBrushes[band].get();
+  const gdi::PenRecord* pen = resources_.altitudePens[band].get();
+  const gdi::BrushRecord* brush = resources_.altitudeBrushes[band].get();
   if (isAi) {
     const PointF corners[3] = {{p.X, p.Y - kTriangleApex},
                                {p.X - kTriangleHalfBase, p.Y + kTriangleBase},
                                {p.X + kTriangleHalfBase, p.Y + kTriangleBase}};
     if (picked) {
-      graphics->FillPolygon(brush, corners, 3);
+      Graphics()->FillPolygon(brush, corners, 3);
     } else {
-      graphics->DrawPolygon(pen, corners, 3);
+      Graphics()->DrawPolygon(pen, corners, 3);
     }
     return;
   }
@@ -135,9 +125,9 @@ void ScopeView::DrawSymbol(PointF p, bool isAi, bool picked, int band) {
   const float top = p.Y - kCircleRadius;
   const float size = 2.0f * kCircleRadius;
   if (picked) {
-    graphics->FillEllipse(brush, left, top, size, size);
+    Graphics()->FillEllipse(brush, left, top, size, size);
   } else {
-    graphics->DrawEllipse(pen, left, top, size, size);
+    Graphics()->DrawEllipse(pen, left, top, size, size);
   }
 }
 
@@ -150,33 +140,34 @@ void ScopeView::DrawLeader(PointF p, const TrafficTarget& target, double variati
   leader.Reset();
   leader.RotateAt(ToFloat(target.Heading() + variationDegrees), p, MatrixOrderPrepend);
   leader.TransformPoints(&end, 1);
-  graphics->DrawLine(resources.altitudePens[band].get(), p, end);
+  Graphics()->DrawLine(resources_.altitudePens[band].get(), p, end);
 }
 
 // Call sign, altitude, heading and, outside reduced mode, ground speed, as
 // lines centred on the block's origin.
 void ScopeView::DrawDataBlock(int32_t slot) {
-  gdi::FontRecord* font = resources.labelFont.get();
+  gdi::FontRecord* font = resources_.labelFont.get();
   const float h = (font != nullptr ? font->Size() : 0.0f) * kLineHeightFactor;
-  if (resources.labelFormat) resources.labelFormat->SetAlign(StringAlignmentCenter);
+  if (resources_.labelFormat) resources_.labelFormat->SetAlign(StringAlignmentCenter);
+  const int32_t labelPosition = parameters_.LabelPosition();
   const int32_t position = labelPosition == 4 ? (slot & 3) : labelPosition;
   const PointF offset = DataBlockOffset(position, h);
-  const TrafficTarget& target = *traffic->GetTarget(static_cast<uint32_t>(slot));
+  const TrafficTarget& target = *traffic_->GetTarget(static_cast<uint32_t>(slot));
   const int band = AltitudeBand(target.AltitudeFeet());
-  const PointF origin = {targetPositions[slot].X + offset.X, targetPositions[slot].Y + offset.Y};
-  const gdi::BrushRecord* brush = resources.altitudeBrushes[band].get();
-  const gdi::StringFormatRecord* format = resources.labelFormat.get();
+  const PointF origin = {targetPositions_[slot].X + offset.X, targetPositions_[slot].Y + offset.Y};
+  const gdi::BrushRecord* brush = resources_.altitudeBrushes[band].get();
+  const gdi::StringFormatRecord* format = resources_.labelFormat.get();
   auto& label = Module().dataBlockLabel;
   const size_t capacity = sizeof(label) / sizeof(label[0]);
 
-  graphics->DrawText(target.CallsignWide(), font, origin, brush, format);
+  Graphics()->DrawText(target.CallsignWide(), font, origin, brush, format);
   FormatWholeNumber(label, capacity, target.AltitudeFeet(), "FT", nullptr);
-  graphics->DrawText(label, font, {origin.X, origin.Y + h}, brush, format);
+  Graphics()->DrawText(label, font, {origin.X, origin.Y + h}, brush, format);
   FormatWholeNumber(label, capacity, target.Heading(), nullptr, kDegreeSign);
-  graphics->DrawText(label, font, {origin.X, origin.Y + 2.0f * h}, brush, format);
-  if (traffic->IsReducedMode() != 0) return;
+  Graphics()->DrawText(label, font, {origin.X, origin.Y + 2.0f * h}, brush, format);
+  if (traffic_->IsReducedMode() != 0) return;
   FormatWholeNumber(label, capacity, target.GroundSpeed(), "KTS", nullptr);
-  graphics->DrawText(label, font, {origin.X, origin.Y + 3.0f * h}, brush, format);
+  Graphics()->DrawText(label, font, {origin.X, origin.Y + 3.0f * h}, brush, format);
 }
 
 }  // namespace pelmora

@@ -1,10 +1,12 @@
 // Counts heap blocks taken in this process while counting is on: malloc,
 // calloc, realloc and the aligned forms (operator new goes through malloc).
 // An allocation made while GDI+ is at work, as the attributor tells, is
-// GDI+'s own and counted apart from everyone else's.
+// GDI+'s own and counted apart from everyone else's. Compiled into each
+// program that counts (it takes malloc over there), for the benchmarks and
+// the tests alike.
 #pragma once
 
-namespace bench::allocations {
+namespace allocations {
 
 struct Counts {
   long others = 0;  // the module's, when only the module runs
@@ -17,4 +19,4 @@ void SetGdiplusAttributor(bool (*gdiplusBusy)());
 void Start();
 Counts Stop();
 
-}  // namespace bench::allocations
+}  // namespace allocations

@@ -13,9 +13,9 @@
 
 #include "GdiplusFake.h"
 #include "ScopeHarness.h"
+#include "core/ModuleState.h"
 #include "drawing/ScopeResources.h"
-#include "scope/ModuleState.h"
-#include "scope/ScopeView.h"
+#include "scope/AltitudeBand.h"
 
 namespace {
 
@@ -65,35 +65,37 @@ struct Pens {
   const void* measure() const { return all.at(6); }
 };
 
-// ScopeViews made in this process, without a host: for the records' own
-// statuses, which the loaded module keeps to itself.
-class LocalScope : public ::testing::Test {
+// Resources made in this process, without a host: for the records' own
+// statuses, which the loaded module keeps to itself. Made as a scope makes
+// them on its first frame: pens 2.0 wide, fonts of 10 and 6 points.
+class LocalResources : public ::testing::Test {
  protected:
   void SetUp() override {
     fake::Reset();
     pelmora::ResetModuleState();
   }
+  static void CreateAsAScopeDoes(pelmora::ScopeResources& resources) { resources.Create(2.0f, 2.0f, 10.0f, 6.0f); }
 };
 
-TEST_F(LocalScope, AltitudeBandsAndTheirColours) {
-  pelmora::ScopeView view;
-  view.CreateResources(10.0f, 6.0f);
+TEST_F(LocalResources, AltitudeBandsAndTheirColours) {
+  pelmora::ScopeResources resources;
+  CreateAsAScopeDoes(resources);
   const struct {
     int32_t altitudeFeet;
     int band;
     gdip::Argb color;
   } cases[] = {
-      {INT32_MIN, 0, 0xFFFF6E00}, {-1000, 0, 0xFFFF6E00}, {0, 0, 0xFFFF6E00},       {10000, 0, 0xFFFF6E00},
-      {10001, 1, 0xFFFF9600},     {20000, 1, 0xFFFF9600}, {20001, 2, 0xFFFFC800},  {30000, 2, 0xFFFFC800},
-      {30001, 3, 0xFFFFFF00},     {40000, 3, 0xFFFFFF00}, {40001, 4, 0xFFC8FF00},  {INT32_MAX, 4, 0xFFC8FF00},
+      {INT32_MIN, 0, 0xFFFF6E00}, {-1000, 0, 0xFFFF6E00}, {0, 0, 0xFFFF6E00},     {10000, 0, 0xFFFF6E00},
+      {10001, 1, 0xFFFF9600},     {20000, 1, 0xFFFF9600}, {20001, 2, 0xFFFFC800}, {30000, 2, 0xFFFFC800},
+      {30001, 3, 0xFFFFFF00},     {40000, 3, 0xFFFFFF00}, {40001, 4, 0xFFC8FF00}, {INT32_MAX, 4, 0xFFC8FF00},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.altitudeFeet << " ft");
     const int band = pelmora::AltitudeBand(c.altitudeFeet);
     ASSERT_EQ(band, c.band);
-    EXPECT_EQ(Obj(view.resources.altitudeBrushes[band]->handle).color, c.color);
-    EXPECT_EQ(Obj(view.resources.altitudePens[band]->handle).color, c.color);
-    EXPECT_EQ(Obj(view.resources.altitudePens[band]->handle).brush, view.resources.altitudeBrushes[band]->handle);
+    EXPECT_EQ(Obj(resources.altitudeBrushes[band]->handle).color, c.color);
+    EXPECT_EQ(Obj(resources.altitudePens[band]->handle).color, c.color);
+    EXPECT_EQ(Obj(resources.altitudePens[band]->handle).brush, resources.altitudeBrushes[band]->handle);
   }
 }
 
@@ -112,10 +114,10 @@ TEST(Resources, FirstFrameCreatesTheSetInOrder) {
   }
   // Pens are made 2.0 wide and in world units.
   const std::vector<std::string> expected = {
-      "brush FFB4B4B4",    "brush 3232FF32",    "pen FFB4B4B4 2.0",  "brush FFFF6E00",    "brush FFFF9600",
-      "brush FFFFC800",    "brush FFFFFF00",    "brush FFC8FF00",    "pen FFFF6E00 2.0",  "pen FFFF9600 2.0",
-      "pen FFFFC800 2.0",  "pen FFFFFF00 2.0",  "pen FFC8FF00 2.0",  "brush FF00FFFF",    "pen FF00FFFF 2.0",
-      "dashes pen FF00FFFF 2.0", "font Tahoma 10", "font Tahoma 6", "format",
+      "brush FFB4B4B4",          "brush 3232FF32",   "pen FFB4B4B4 2.0", "brush FFFF6E00",   "brush FFFF9600",
+      "brush FFFFC800",          "brush FFFFFF00",   "brush FFC8FF00",   "pen FFFF6E00 2.0", "pen FFFF9600 2.0",
+      "pen FFFFC800 2.0",        "pen FFFFFF00 2.0", "pen FFC8FF00 2.0", "brush FF00FFFF",   "pen FF00FFFF 2.0",
+      "dashes pen FF00FFFF 2.0", "font Tahoma 10",   "font Tahoma 6",    "format",
   };
   EXPECT_EQ(made, expected);
   for (const Call& pen : fake::CallsNamed("GdipCreatePen2")) EXPECT_EQ(pen.args.at(1), gdip::UnitWorld);
@@ -159,8 +161,8 @@ TEST(Resources, PenWidthsFollowTheirOwnParameters) {
   EXPECT_EQ(widths(), (std::vector<float>{3.5f, 3.5f, 3.5f, 3.5f, 3.5f, 2.0f, 2.0f}));
   std::vector<const void*> changed;
   for (const Call& call : fake::CallsNamed("GdipSetPenWidth")) changed.push_back(call.handles[0]);
-  EXPECT_EQ(changed, (std::vector<const void*>{pens.altitude(0), pens.altitude(1), pens.altitude(2),
-                                                pens.altitude(3), pens.altitude(4)}));
+  EXPECT_EQ(changed, (std::vector<const void*>{pens.altitude(0), pens.altitude(1), pens.altitude(2), pens.altitude(3),
+                                               pens.altitude(4)}));
 
   const struct {
     const char* what;
@@ -231,8 +233,8 @@ TEST(Resources, FontsFallBackToTheGenericSansSerifFamily) {
   } cases[] = {
       {"no Tahoma", [] { fake::FailAlways("GdipCreateFontFamilyFromName", gdip::FontFamilyNotFound); },
        "Generic Sans Serif", "Generic Sans Serif", 0},
-      {"no font from Tahoma", [] { fake::FailCall("GdipCreateFont", gdip::GenericError, 1); },
-       "Generic Sans Serif", "Tahoma", 4},
+      {"no font from Tahoma", [] { fake::FailCall("GdipCreateFont", gdip::GenericError, 1); }, "Generic Sans Serif",
+       "Tahoma", 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -297,7 +299,7 @@ TEST(Resources, WithoutAnyFamilyTheRingLabelsAreMissing) {
 }
 
 // Each failing creation call leaves its status in the member's record.
-TEST_F(LocalScope, FailedCreationKeepsItsStatusInTheRecord) {
+TEST_F(LocalResources, FailedCreationKeepsItsStatusInTheRecord) {
   using Member = std::function<std::pair<const void*, gdip::Status>(const pelmora::ScopeResources&)>;
   auto of = [](auto pick) -> Member {
     return [pick](const pelmora::ScopeResources& r) {
@@ -320,7 +322,8 @@ TEST_F(LocalScope, FailedCreationKeepsItsStatusInTheRecord) {
   } cases[] = {
       {"brush", [] { fake::FailCall("GdipCreateSolidFill", gdip::OutOfMemory, 1); }, backgroundBrush, false,
        gdip::OutOfMemory},
-      {"pen", [] { fake::FailCall("GdipCreatePen2", gdip::GenericError, 1); }, backgroundPen, false, gdip::GenericError},
+      {"pen", [] { fake::FailCall("GdipCreatePen2", gdip::GenericError, 1); }, backgroundPen, false,
+       gdip::GenericError},
       // The pen exists and draws solid lines.
       {"dash array", [] { fake::FailCall("GdipSetPenDashArray", gdip::InvalidParameter, 1); }, measurePen, true,
        gdip::InvalidParameter},
@@ -339,10 +342,10 @@ TEST_F(LocalScope, FailedCreationKeepsItsStatusInTheRecord) {
     SCOPED_TRACE(c.what);
     fake::Reset();
     pelmora::ResetModuleState();
-    pelmora::ScopeView view;
+    pelmora::ScopeResources resources;
     c.inject();
-    view.CreateResources(10.0f, 6.0f);
-    const auto [handle, status] = c.member(view.resources);
+    CreateAsAScopeDoes(resources);
+    const auto [handle, status] = c.member(resources);
     EXPECT_EQ(handle != nullptr, c.handleMade);
     EXPECT_EQ(status, c.status);
   }
@@ -440,8 +443,8 @@ TEST(Resources, ScopeWithoutAFrameHasNothingToRelease) {
     EXPECT_EQ(fake::CountOf("GdiplusShutdown"), 1u);
     EXPECT_EQ(fake::CountOf("GdipAlloc"), 0u);
     EXPECT_EQ(fake::CountOf("GdipFree"), 0u);
-    for (const char* name : {"GdipDeleteGraphics", "GdipDeletePen", "GdipDeleteBrush", "GdipDeleteFont",
-                             "GdipDeleteStringFormat"}) {
+    for (const char* name :
+         {"GdipDeleteGraphics", "GdipDeletePen", "GdipDeleteBrush", "GdipDeleteFont", "GdipDeleteStringFormat"}) {
       EXPECT_EQ(fake::CountOf(name), 0u) << name;
     }
   }

@@ -53,14 +53,14 @@ class Interaction : public TrafficScope {
 
 TEST_F(Interaction, IdleDrawsNothingAndEmptiesPicksOnlyAtStepZero) {
   StartWithTwoTargets();
-  std::strcpy(view->firstPickCallsign, "FIRST");
+  PickWithTool(1);
   SetTool(kIdle, 1);
   FreshFrame();
-  EXPECT_STREQ(view->firstPickCallsign, "FIRST");
+  EXPECT_STREQ(view->Picks().first.callsign, "FIRST");
   EXPECT_EQ(fake::CountOf("GdipFillPolygon"), 1u) << "a kept pick is highlighted";
   SetTool(kIdle, 0);
   FreshFrame();
-  EXPECT_STREQ(view->firstPickCallsign, "");
+  EXPECT_STREQ(view->Picks().first.callsign, "");
   EXPECT_TRUE(MeasureLines().empty());
   EXPECT_TRUE(MeasureLabels().empty());
   SetTool(9, 0);  // no such tool
@@ -85,7 +85,7 @@ TEST_F(Interaction, RangeFromCentreFollowsFreezesAndEnds) {
   EXPECT_EQ(labels[1].text, "90\xB0");
   EXPECT_FLOAT_EQ(labels[1].x, 547.75f);  // an eighth of the way back from the mouse
   EXPECT_EQ(labels[2].text, "270\xB0");
-  EXPECT_FLOAT_EQ(labels[2].x, 78.25f);   // an eighth of the way out from the centre
+  EXPECT_FLOAT_EQ(labels[2].x, 78.25f);  // an eighth of the way out from the centre
   const auto pen = fake::Object(lines[0].handles[1]);
   ASSERT_NE(pen, nullptr);
   EXPECT_EQ(pen->dashes, (std::vector<float>{1.0f, 4.0f}));
@@ -110,9 +110,9 @@ TEST_F(Interaction, BearingsRoundToWholeDegreesWithTheVariation) {
     const char* bearing;
     const char* reciprocal;
   } cases[] = {
-      {0.4, "360\xB0", "180\xB0"},   // 359.6
-      {-0.4, "0\xB0", "180\xB0"},    // 0.4
-      {0.6, "359\xB0", "179\xB0"},   // 359.4
+      {0.4, "360\xB0", "180\xB0"},  // 359.6
+      {-0.4, "0\xB0", "180\xB0"},   // 0.4
+      {0.6, "359\xB0", "179\xB0"},  // 359.4
       {-90, "90\xB0", "270\xB0"},
   };
   for (const auto& c : cases) {
@@ -146,8 +146,8 @@ TEST_F(Interaction, DistancesBeyondTheLabelAreShortened) {
 
 TEST_F(Interaction, RangeBetweenTargetsPicksFollowsAndEnds) {
   StartWithTwoTargets();
-  const gdip::PointF first = view->targetPositions[1];
-  const gdip::PointF second = view->targetPositions[2];
+  const gdip::PointF first = view->TargetPosition(1);
+  const gdip::PointF second = view->TargetPosition(2);
   SetTool(kRangeBetweenTargets, 0);
   SetMouseAtScopePoint({300, 300});  // nothing there
   Frame();
@@ -160,7 +160,7 @@ TEST_F(Interaction, RangeBetweenTargetsPicksFollowsAndEnds) {
   host.SetVariable("Action_Step", 1);
   Frame();
   EXPECT_EQ(Step(), 2.0);
-  EXPECT_STREQ(view->firstPickCallsign, "FIRST");
+  EXPECT_STREQ(view->Picks().first.callsign, "FIRST");
 
   SetMouseAtScopePoint({-300, 300});
   Frame();
@@ -185,8 +185,8 @@ TEST_F(Interaction, RangeBetweenTargetsPicksFollowsAndEnds) {
   std::swap(ai[0], ai[1]);
   for (int i = 0; i < 20; ++i) Frame();
   FreshFrame();
-  EXPECT_EQ(view->firstPickSlot, 2);
-  EXPECT_EQ(view->secondPickSlot, 1);
+  EXPECT_EQ(view->Picks().first.slot, 2);
+  EXPECT_EQ(view->Picks().second.slot, 1);
   lines = MeasureLines();
   ASSERT_EQ(lines.size(), 1u);
   ExpectLine(lines[0], first, second);
@@ -195,10 +195,10 @@ TEST_F(Interaction, RangeBetweenTargetsPicksFollowsAndEnds) {
   Frame();
   EXPECT_EQ(host.Variable("User_Action"), 0.0);
   EXPECT_EQ(Step(), 0.0);
-  EXPECT_STREQ(view->firstPickCallsign, "");
-  EXPECT_STREQ(view->secondPickCallsign, "");
-  EXPECT_EQ(view->firstPickSlot, 0);
-  EXPECT_EQ(view->secondPickSlot, 0);
+  EXPECT_STREQ(view->Picks().first.callsign, "");
+  EXPECT_STREQ(view->Picks().second.callsign, "");
+  EXPECT_EQ(view->Picks().first.slot, 0);
+  EXPECT_EQ(view->Picks().second.slot, 0);
 }
 
 TEST_F(Interaction, RangeBetweenPointsThroughItsSteps) {
@@ -228,7 +228,7 @@ TEST_F(Interaction, RangeBetweenPointsThroughItsSteps) {
 
 TEST_F(Interaction, HeadingWedgeHangsAlongTheTargetsHeading) {
   StartWithTwoTargets(13);
-  const gdip::PointF target = view->targetPositions[2];  // heading 180
+  const gdip::PointF target = view->TargetPosition(2);  // heading 180
   SetTool(kHeadingWedge, 0);
   SetMouseAtScopePoint({target.X - 10, target.Y + 10});
   Frame();
@@ -241,7 +241,7 @@ TEST_F(Interaction, HeadingWedgeHangsAlongTheTargetsHeading) {
     if (ColourOf(c.handles[1]) == 0x3232FF32u) wedges.push_back(c);
   }
   ASSERT_EQ(wedges.size(), 1u);
-  const float length = 5 * 27.6f;                       // 5 NM at 27.6 units per NM
+  const float length = 5 * 27.6f;                                 // 5 NM at 27.6 units per NM
   const float half = std::fabs(std::sin(10.0f)) * length * 0.5f;  // sin of 10 radians
   const gdip::PointF expected[] = {target, {target.X - half, target.Y + length}, {target.X + half, target.Y + length}};
   ASSERT_EQ(wedges[0].points.size(), 3u);
@@ -259,26 +259,33 @@ TEST_F(Interaction, HeadingWedgeHangsAlongTheTargetsHeading) {
 }
 
 TEST_F(Interaction, PicksReachTwentyUnitsAndTheLowerSlotWins) {
+  // At 27.6 units per NM: slot 1 near (100, 50), slot 2 far off, slot 3
+  // about (10, 5) beyond slot 1.
+  const double kNmPerUnit = 1.0 / 27.6;
   sim::Scenario scenario = EmptyArea();
-  for (int i = 0; i < 3; ++i) scenario.ai.push_back(Ai("T", At(1 + i, 1), 5000, 0, 0));
+  scenario.ai.push_back(Ai("T1", At(-50 * kNmPerUnit, 100 * kNmPerUnit), 5000, 0, 0));
+  scenario.ai.push_back(Ai("T2", At(300 * kNmPerUnit, -300 * kNmPerUnit), 5000, 0, 0));
+  scenario.ai.push_back(Ai("T3", At(-55 * kNmPerUnit, 110 * kNmPerUnit), 5000, 0, 0));
   Start(scenario);
   Frame();
-  view->targetPositions[1] = {100, 50};
-  view->targetPositions[2] = {-300, -300};
-  view->targetPositions[3] = {110, 55};
+  const gdip::PointF p1 = view->TargetPosition(1);
+  const gdip::PointF p3 = view->TargetPosition(3);
+  ASSERT_NEAR(p1.X, 100.0, 0.5);
+  ASSERT_NEAR(p1.Y, 50.0, 0.5);
+  ASSERT_NEAR(p3.X - p1.X, 10.0, 0.5);
+  ASSERT_NEAR(p3.Y - p1.Y, 5.0, 0.5);
+  ASSERT_EQ((p1.X + 20.0f) - p1.X, 20.0f) << "the edge of the reach must be exact";
   const struct {
     gdip::PointF at;
     int32_t slot;
   } cases[] = {
-      {{119.9f, 69.9f}, 1},  // just inside
-      {{120.0f, 50.0f}, 3},  // 20 away from slot 1 is out, 10 from slot 3 is in
-      {{105, 52}, 1},        // both in reach: the lower slot, though farther
-      {{131, 50}, -1},
-      {{0, 0}, -1},          // the own aircraft in slot 0 is never picked
+      {{p1.X + 19.9f, p1.Y + 19.9f}, 1},                // just inside
+      {{p1.X + 20.0f, p1.Y}, 3},                        // 20 away from slot 1 is out, 10 from slot 3 is in
+      {{p1.X + 8.0f, p1.Y + 4.0f}, 1},                  // both in reach: the lower slot, though farther
+      {{p1.X + 31.0f, p1.Y}, -1},        {{0, 0}, -1},  // the own aircraft in slot 0 is never picked
   };
-  view->targetPositions[0] = {0, 0};
   for (const auto& c : cases) {
-    EXPECT_EQ(view->FindTargetAt(c.at), c.slot) << c.at.X << ", " << c.at.Y;
+    EXPECT_EQ(view->FindTargetAt(c.at), c.slot) << c.at.X - p1.X << ", " << c.at.Y - p1.Y << " from slot 1";
   }
 }
 

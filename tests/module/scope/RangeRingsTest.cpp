@@ -41,7 +41,9 @@ TEST(RangeRings, RingsAndLabelsPerZoomStep) {
       // Range 3.5 is no multiple of 1: the outermost ring stays inside.
       {9.0, {157.71, 315.43, 473.14}, {u"1", u"2", u"3"}},
       {14.0, {157.71, 315.43, 473.14}, {u"10", u"20", u"30"}},
-      {19.0, {78.86, 157.71, 236.57, 315.43, 394.29, 473.14, 552.0}, {u"50", u"100", u"150", u"200", u"250", u"300", u"350"}},
+      {19.0,
+       {78.86, 157.71, 236.57, 315.43, 394.29, 473.14, 552.0},
+       {u"50", u"100", u"150", u"200", u"250", u"300", u"350"}},
       {20.0, {110.4, 220.8, 331.2, 441.6, 552.0}, {u"100", u"200", u"300", u"400", u"500"}},
       {21.0, {}, {}},  // beyond the table: black only
   };
@@ -85,9 +87,9 @@ TEST(RangeRings, RingsAndLabelsPerZoomStep) {
 TEST(RangeRings, TwelveAzimuthLinesEveryThirtyDegreesClockwiseFromEast) {
   // 1252 units from the centre: 1252 * cos 30 = 1084.26.
   const gdip::PointF ends[12] = {
-      {1084.26f, 626.0f},   {626.0f, 1084.26f},   {0.0f, 1252.0f},     {-626.0f, 1084.26f},
-      {-1084.26f, 626.0f},  {-1252.0f, 0.0f},     {-1084.26f, -626.0f}, {-626.0f, -1084.26f},
-      {0.0f, -1252.0f},     {626.0f, -1084.26f},  {1084.26f, -626.0f},  {1252.0f, 0.0f},
+      {1084.26f, 626.0f},  {626.0f, 1084.26f},  {0.0f, 1252.0f},      {-626.0f, 1084.26f},
+      {-1084.26f, 626.0f}, {-1252.0f, 0.0f},    {-1084.26f, -626.0f}, {-626.0f, -1084.26f},
+      {0.0f, -1252.0f},    {626.0f, -1084.26f}, {1084.26f, -626.0f},  {1252.0f, 0.0f},
   };
   ScopeHarness harness;
   harness.SetZoom(6);
@@ -144,10 +146,9 @@ TEST(RangeRings, SweepTurnsFourDegreesCounterclockwisePerDrawingFromLoad) {
     int drawing;
     double angle;
   } expected[] = {
-      {1, 360.0},  // east
-      {2, 356.0},  // turning towards north
-      {90, 4.0},
-      {91, 0.0},   // 0 is not below 0: no wrap yet
+      {1, 360.0},              // east
+      {2, 356.0},              // turning towards north
+      {90, 4.0},   {91, 0.0},  // 0 is not below 0: no wrap yet
       {92, 356.0},
   };
   for (const auto& e : expected) {

@@ -39,20 +39,20 @@ TEST(LabelText, WholeNumbersReadAsPrintfHasThem) {
     const char* expected;
   } cases[] = {
       {0.0, "0KTS"},
-      {359.6, "360KTS"},            // a heading just short of north
-      {12500.0, "12500KTS"},        // an altitude as "%d" would print it
-      {0.5, "0KTS"},                // halves go to the even neighbour
+      {359.6, "360KTS"},      // a heading just short of north
+      {12500.0, "12500KTS"},  // an altitude as "%d" would print it
+      {0.5, "0KTS"},          // halves go to the even neighbour
       {1.5, "2KTS"},
       {2.5, "2KTS"},
       {-2.5, "-2KTS"},
       {0.49999999999999994, "0KTS"},  // just below a half
-      {-0.4, "-0KTS"},              // rounds to zero but keeps its sign
+      {-0.4, "-0KTS"},                // rounds to zero but keeps its sign
       {-0.0, "-0KTS"},
       {-12.0, "-12KTS"},
       {2147483647.0, "2147483647KTS"},
       {4503599627370495.5, "4503599627370496KTS"},  // the last halves a double has
       {9007199254740993.0, "9007199254740992KTS"},  // past 2^53: printf's own path
-      {1e300, "100000000000000"},   // cut to the buffer
+      {1e300, "100000000000000"},                   // cut to the buffer
       {kInf, "infKTS"},
       {-kInf, "-infKTS"},
   };

@@ -40,7 +40,7 @@ TEST_F(Targets, PlacedByRangeAndBearingNorthUp) {
   sim::Scenario scenario = EmptyArea();
   scenario.ai = {Ai("NORTH", At(20, 0), 5000, 0, 0), Ai("EAST", At(0, 10), 5000, 0, 0),
                  Ai("SOUTHWEST", At(-10, -10), 5000, 0, 0)};  // standing still
-  Start(scenario, 13);  // 20 NM to the top edge
+  Start(scenario, 13);                                        // 20 NM to the top edge
   FreshFrame();
   const auto centres = TriangleCentres("GdipDrawPolygon");
   ASSERT_EQ(centres.size(), 3u) << "the own aircraft in slot 0 is not shown";
@@ -48,8 +48,8 @@ TEST_F(Targets, PlacedByRangeAndBearingNorthUp) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_NEAR(centres[i].X, expected[i].X, 0.05) << i;
     EXPECT_NEAR(centres[i].Y, expected[i].Y, 0.05) << i;
-    EXPECT_NEAR(view->targetPositions[i + 1].X, expected[i].X, 0.05);
-    EXPECT_NEAR(view->targetPositions[i + 1].Y, expected[i].Y, 0.05);
+    EXPECT_NEAR(view->TargetPosition(i + 1).X, expected[i].X, 0.05);
+    EXPECT_NEAR(view->TargetPosition(i + 1).Y, expected[i].Y, 0.05);
   }
 }
 
@@ -59,9 +59,9 @@ TEST_F(Targets, OnlyTargetsAbove100FeetArePlacedAndTheirPlaceIsKept) {
   Start(scenario);
   FreshFrame();
   EXPECT_EQ(fake::CountOf("GdipDrawPolygon"), 1u);
-  EXPECT_EQ(view->targetPositions[1].X, 0.0f) << "100 ft: never placed";
-  EXPECT_EQ(view->targetPositions[1].Y, 0.0f);
-  const gdip::PointF placed = view->targetPositions[2];
+  EXPECT_EQ(view->TargetPosition(1).X, 0.0f) << "100 ft: never placed";
+  EXPECT_EQ(view->TargetPosition(1).Y, 0.0f);
+  const gdip::PointF placed = view->TargetPosition(2);
   EXPECT_NEAR(placed.X, 138.0, 0.05);
 
   // It lands: no longer drawn, but its last place stays for picking.
@@ -70,8 +70,8 @@ TEST_F(Targets, OnlyTargetsAbove100FeetArePlacedAndTheirPlaceIsKept) {
   for (int i = 0; i < 20; ++i) Frame();  // past the next timed AI refresh
   FreshFrame();
   EXPECT_EQ(fake::CountOf("GdipDrawPolygon"), 0u);
-  EXPECT_EQ(view->targetPositions[2].X, placed.X);
-  EXPECT_EQ(view->targetPositions[2].Y, placed.Y);
+  EXPECT_EQ(view->TargetPosition(2).X, placed.X);
+  EXPECT_EQ(view->TargetPosition(2).Y, placed.Y);
 }
 
 TEST_F(Targets, SourceSwitchesShowOrHideEachKind) {
@@ -100,16 +100,17 @@ TEST_F(Targets, SourceSwitchesShowOrHideEachKind) {
 TEST_F(Targets, HiddenTargetsAreStillPlacedAndMatchPicks) {
   sim::Scenario scenario = EmptyArea();
   scenario.ai = {Ai("AI1", At(5, 0), 5000, 0, 0)};
-  scenario.players = {Player("PLAYER1", At(0, 5), 5000, 0, 0)};
+  scenario.players = {Player("GONE", At(0, -5), 5000, 0, 0), Player("PLAYER1", At(0, 5), 5000, 0, 0)};
   Start(scenario);
+  Frame();
+  PickWithTool(1, 3);  // AI1 and PLAYER1; the tool is put away past its first step, which keeps its picks
+  traffic->Model().State().players.erase(traffic->Model().State().players.begin());  // PLAYER1 to slot 2
   host.SetVariable("SourceFSAI", 0);
   host.SetVariable("SourceWEXNET", 0);
-  host.SetVariable("Action_Step", 1);  // a tool past its first step keeps its picks
-  std::strcpy(view->secondPickCallsign, "PLAYER1");
   FreshFrame();
-  EXPECT_EQ(view->secondPickSlot, 2);
-  EXPECT_NEAR(view->targetPositions[1].Y, -138.0, 0.05);
-  EXPECT_NEAR(view->targetPositions[2].X, 138.0, 0.05);
+  EXPECT_EQ(view->Picks().second.slot, 2);
+  EXPECT_NEAR(view->TargetPosition(1).Y, -138.0, 0.05);
+  EXPECT_NEAR(view->TargetPosition(2).X, 138.0, 0.05);
 }
 
 TEST_F(Targets, SymbolsInTheirBandColourFilledWhenPicked) {
@@ -117,14 +118,13 @@ TEST_F(Targets, SymbolsInTheirBandColourFilledWhenPicked) {
   scenario.ai = {Ai("LOW", At(5, 0), 9000), Ai("HIGH", At(-5, 0), 41000)};
   scenario.players = {Player("MID", At(0, 5), 25000), Player("PICKED", At(0, -5), 15000)};
   Start(scenario);
-  host.SetVariable("Action_Step", 1);
-  std::strcpy(view->firstPickCallsign, "HIGH");
-  std::strcpy(view->secondPickCallsign, "PICKED");
+  Frame();
+  PickWithTool(2, 4);  // HIGH and PICKED
   FreshFrame();
 
   const auto outlined = fake::CallsNamed("GdipDrawPolygon");
   ASSERT_EQ(outlined.size(), 1u);
-  const gdip::PointF low = view->targetPositions[1];
+  const gdip::PointF low = view->TargetPosition(1);
   const gdip::PointF corners[] = {{low.X, low.Y - 8}, {low.X - 6.928f, low.Y + 4}, {low.X + 6.928f, low.Y + 4}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_FLOAT_EQ(outlined[0].points[i].X, corners[i].X);
@@ -137,7 +137,7 @@ TEST_F(Targets, SymbolsInTheirBandColourFilledWhenPicked) {
   EXPECT_EQ(ColourOf(filled[0].handles[1]), 0xFFC8FF00u) << "band 4 brush";
   EXPECT_EQ(filled[0].args.back(), 0.0) << "alternate fill mode";
 
-  const gdip::PointF mid = view->targetPositions[3];
+  const gdip::PointF mid = view->TargetPosition(3);
   std::vector<Call> circles;
   for (const Call& c : fake::CallsNamed("GdipDrawEllipse")) {
     if (c.args[2] == 11.0) circles.push_back(c);
@@ -150,8 +150,8 @@ TEST_F(Targets, SymbolsInTheirBandColourFilledWhenPicked) {
   const auto filledCircles = fake::CallsNamed("GdipFillEllipse");
   ASSERT_EQ(filledCircles.size(), 1u);
   EXPECT_EQ(ColourOf(filledCircles[0].handles[1]), 0xFFFF9600u) << "band 1 brush";
-  EXPECT_EQ(view->firstPickSlot, 2);
-  EXPECT_EQ(view->secondPickSlot, 4);
+  EXPECT_EQ(view->Picks().first.slot, 2);
+  EXPECT_EQ(view->Picks().second.slot, 4);
 }
 
 TEST_F(Targets, LeaderLinesFollowHeadingAndSpeed) {
@@ -160,11 +160,11 @@ TEST_F(Targets, LeaderLinesFollowHeadingAndSpeed) {
     bool reduced;
     double length, turnDegrees;  // turn clockwise from straight up
   } cases[] = {
-      {0, 0, 250, false, 50, 0},    // 0.2 design units per knot
-      {0, 0, 0, false, 0, 0},       // standing still: a line of no length
-      {90, 0, 250, false, 50, 90},  // east: to the right
-      {10, 10, 100, false, 20, 10}, // magnetic 0 plus variation 10
-      {45, 0, 320, true, 40, 45},   // reduced mode: every AI target at 200 kt
+      {0, 0, 250, false, 50, 0},     // 0.2 design units per knot
+      {0, 0, 0, false, 0, 0},        // standing still: a line of no length
+      {90, 0, 250, false, 50, 90},   // east: to the right
+      {10, 10, 100, false, 20, 10},  // magnetic 0 plus variation 10
+      {45, 0, 320, true, 40, 45},    // reduced mode: every AI target at 200 kt
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.headingTrue);
@@ -176,7 +176,7 @@ TEST_F(Targets, LeaderLinesFollowHeadingAndSpeed) {
     for (int i = 0; i < 20; ++i) Frame();  // past the next timed refresh
     FreshFrame();
     const int slot = c.reduced ? 0 : 1;
-    const gdip::PointF p = view->targetPositions[slot];
+    const gdip::PointF p = view->TargetPosition(slot);
     const auto lines = LinesFrom(p);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0].args[2], p.X + c.length * std::sin(c.turnDegrees * kDegrees), 1e-3);
@@ -196,7 +196,7 @@ TEST_F(Targets, DataBlockLinesAndTexts) {
   }
   ASSERT_EQ(lines.size(), 4u);
   const char* texts[] = {"AFR123", "12500FT", "360\xB0", "250KTS"};
-  const gdip::PointF p = view->targetPositions[1];
+  const gdip::PointF p = view->TargetPosition(1);
   for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(Narrow(lines[k].text), texts[k]);
     EXPECT_NEAR(lines[k].args[1], p.X, 1e-4) << "centred on the symbol";
@@ -220,8 +220,14 @@ TEST_F(Targets, LabelPositionPlacesTheBlock) {
     int slot;
     float dx, dy;
   } cases[] = {
-      {0, 1, 0, -5.5f * h}, {1, 1, 0, h},  {2, 1, -3.5f * h, -2 * h}, {3, 1, 3.5f * h, -2 * h},
-      {4, 5, 0, h},         {4, 6, -3.5f * h, -2 * h}, {7, 1, 0, 0},  {-1, 1, 0, 0},
+      {0, 1, 0, -5.5f * h},
+      {1, 1, 0, h},
+      {2, 1, -3.5f * h, -2 * h},
+      {3, 1, 3.5f * h, -2 * h},
+      {4, 5, 0, h},
+      {4, 6, -3.5f * h, -2 * h},
+      {7, 1, 0, 0},
+      {-1, 1, 0, 0},
   };
   for (const auto& c : cases) {
     // The placement comes through the element's reader.
@@ -237,7 +243,7 @@ TEST_F(Targets, LabelPositionPlacesTheBlock) {
     reader.position = c.position;
     fake::Reset();
     view->DrawFrame(kDc, 626, 552, &reader);
-    const gdip::PointF p = view->targetPositions[c.slot];
+    const gdip::PointF p = view->TargetPosition(c.slot);
     const std::u16string callsign = u"T" + std::u16string(1, static_cast<char16_t>('0' + c.slot - 1));
     bool found = false;
     for (const Call& call : fake::CallsNamed("GdipDrawString")) {
@@ -271,18 +277,17 @@ TEST_F(Targets, APlayerInSlotZeroIsShown) {
   Start(scenario, 13, /*withInterface=*/false);
   FreshFrame();
   EXPECT_EQ(fake::CountOf("GdipDrawEllipse"), 5u) << "four rings and the player";
-  EXPECT_EQ(view->FindTargetAt(view->targetPositions[0]), 0);
+  EXPECT_EQ(view->FindTargetAt(view->TargetPosition(0)), 0);
 }
 
 TEST_F(Targets, AnEmptyPickMatchesNothing) {
   sim::Scenario scenario = EmptyArea();
   scenario.ai = {Ai("", At(5, 0))};
   Start(scenario);
-  view->firstPickSlot = 7;
   FreshFrame();
   EXPECT_EQ(fake::CountOf("GdipFillPolygon"), 0u);
   EXPECT_EQ(fake::CountOf("GdipDrawPolygon"), 1u);
-  EXPECT_EQ(view->firstPickSlot, 7);
+  EXPECT_EQ(view->Picks().first.slot, 0) << "not moved to the target in slot 1";
 }
 
 }  // namespace

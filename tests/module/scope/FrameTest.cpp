@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "AllocationCount.h"
 #include "GdiplusFake.h"
 #include "PanelHost.h"
-#include "host/Exports.h"
-#include "scope/ModuleState.h"
+#include "core/ModuleState.h"
+#include "host/ImportTable.h"
 #include "scope/ScopeView.h"
 
 namespace {
@@ -90,16 +90,17 @@ TEST_F(FrameTest, ReadsTheEightParametersInIdOrderWithTheirTypes) {
   EXPECT_EQ(reader.reads, "i0 d1 d2 b3 b4 i5 d6 d7 ");
 
   // Nothing supplied: the stored values stay.
-  EXPECT_EQ(view->labelPosition, 1);
-  EXPECT_TRUE(view->rangeRings);
-  EXPECT_FALSE(view->sweep);
-  EXPECT_EQ(view->thickness, 2.0);
+  const pelmora::DrawParameterValues& stored = view->Parameters();
+  EXPECT_EQ(stored.LabelPosition(), 1);
+  EXPECT_TRUE(stored.RangeRings());
+  EXPECT_FALSE(stored.Sweep());
+  EXPECT_EQ(stored.Thickness(), 2.0);
 
   reader.supply = true;
   Frame(626, 552, kDc, &reader);
-  EXPECT_EQ(view->labelPosition, 3);
-  EXPECT_FALSE(view->rangeRings);
-  EXPECT_EQ(view->thickness, 3.0);
+  EXPECT_EQ(stored.LabelPosition(), 3);
+  EXPECT_FALSE(stored.RangeRings());
+  EXPECT_EQ(stored.Thickness(), 3.0);
 }
 
 TEST_F(FrameTest, ANullDeviceContextReadsAndDrawsNothing) {
@@ -118,10 +119,10 @@ TEST_F(FrameTest, WorldTransformMapsTheDesignAreaOntoTheElement) {
     gdip::PointF design;
     gdip::PointF pixel;
   } cases[] = {
-      {{0, 0}, {313, 276}},         // own aircraft at the element's centre
-      {{-626, -552}, {0, 0}},       // top-left corner
-      {{626, 552}, {626, 552}},     // bottom-right corner
-      {{0, -552}, {313, 0}},        // display range due north: top edge
+      {{0, 0}, {313, 276}},      // own aircraft at the element's centre
+      {{-626, -552}, {0, 0}},    // top-left corner
+      {{626, 552}, {626, 552}},  // bottom-right corner
+      {{0, -552}, {313, 0}},     // display range due north: top edge
   };
   for (const auto& c : cases) {
     const gdip::PointF pixel = fake::WorldToDevice(graphics, c.design);
@@ -150,7 +151,7 @@ TEST_F(FrameTest, FirstFrameMakesGraphicsTransformAndResourcesBeforeClearing) {
       EXPECT_LT(index, cleared[0]) << creation;
     }
   }
-  EXPECT_TRUE(view->resourcesCreated);
+  EXPECT_TRUE(view->HasResources());
 }
 
 TEST_F(FrameTest, GraphicsAndTransformFollowTheDeviceContextAndSize) {
@@ -184,21 +185,27 @@ TEST_F(FrameTest, EveryFrameClearsToBlackWithAntiAliasing) {
 
 TEST_F(FrameTest, ZoomStepIsTruncatedAndOnlySteps6To20DrawAScope) {
   const float kUnchanged = -1.0f;
+  // The scale of step 13 stands before the steps outside the table, which
+  // must leave it alone: no step of the table gives 27.6 but 13.
   const struct {
     double zoomStep;
     float unitsPerNm;  // kUnchanged: the frame ends after the clear
   } cases[] = {
-      {5.9, kUnchanged},   {6.0, 552.0f},      {7.9, 368.0f},  {10.0, 110.4f},
-      {13.0, 27.6f},       {16.0, 5.52f},      {20.7, 1.104f}, {-0.5, kUnchanged},
+      {6.0, 552.0f},       {7.9, 368.0f},
+      {10.0, 110.4f},      {16.0, 5.52f},
+      {20.7, 1.104f},      {13.0, 27.6f},
+      {5.9, kUnchanged},   {-0.5, kUnchanged},
       {21.0, kUnchanged},  {std::numeric_limits<double>::quiet_NaN(), kUnchanged},
       {1e300, kUnchanged},
   };
+  float before = view->View().UnitsPerNm();
   for (const auto& c : cases) {
     host.SetVariable("ZoomStep0", c.zoomStep);
-    view->unitsPerNm = kUnchanged;
     fake::Reset();
     Frame();
-    EXPECT_FLOAT_EQ(view->unitsPerNm, c.unitsPerNm) << "ZoomStep0 = " << c.zoomStep;
+    const float unitsPerNm = view->View().UnitsPerNm();
+    EXPECT_FLOAT_EQ(unitsPerNm, c.unitsPerNm == kUnchanged ? before : c.unitsPerNm) << "ZoomStep0 = " << c.zoomStep;
+    before = unitsPerNm;
     if (c.unitsPerNm == kUnchanged) {
       // The clear and the two hints are the last things the frame does.
       ASSERT_FALSE(fake::Calls().empty());
@@ -225,9 +232,10 @@ TEST_F(FrameTest, SteadyStateFramesAllocateNothing) {
   for (int i = 0; i < 5; ++i) Frame(626, 552, kDc, &reader);
   reader.reads.reserve(65536);
   fake::SetRecording(false);
+  allocations::SetGdiplusAttributor(&fake::Busy);
   allocations::Start();
   for (int i = 0; i < 50; ++i) Frame(626, 552, kDc, &reader);
-  const long made = allocations::Stop();
+  const long made = allocations::Stop().others;
   fake::SetRecording(true);
   // GDI+'s own memory (the drawing routines' short-lived matrices) is not
   // the module's and is not counted.

@@ -50,8 +50,7 @@ TEST(ModuleExports, InitRegistersOnceAndOnlyWithAServiceTable) {
   std::string error;
   auto module = sim::HostedModule::Load(host, PELMORA_FAKE_MODULE, error);
   ASSERT_TRUE(module) << error;
-  auto init = reinterpret_cast<void (*)()>(
-      reinterpret_cast<const LinkageView*>(module->LinkageRecord())->moduleInit);
+  auto init = reinterpret_cast<void (*)()>(reinterpret_cast<const LinkageView*>(module->LinkageRecord())->moduleInit);
 
   init();  // Panels still null
   EXPECT_EQ(host.ServiceCalls(sim::kRegisterNamedCallback), 0);
@@ -74,8 +73,8 @@ TEST(PanelCallback, QueryByNameIgnoresLetterCaseOnly) {
     const char* name;
     bool found;
   } cases[] = {
-      {"PELMORA", true}, {"pelmora", true}, {"PeLmOrA", true},
-      {"PELMOR", false}, {"PELMORAS", false}, {"", false}, {nullptr, false},
+      {"PELMORA", true},   {"pelmora", true}, {"PeLmOrA", true}, {"PELMOR", false},
+      {"PELMORAS", false}, {"", false},       {nullptr, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(panel->QueryByName(c.name), c.found ? static_cast<void*>(panel) : nullptr)
@@ -93,8 +92,8 @@ TEST(PanelCallback, PropertyIdsNamesAndUnits) {
     const char* name;
     int32_t id;  // -1: no such property
   } ids[] = {
-      {"floatval", 0}, {"FLOATVAL", 0}, {"StringVal", 1}, {"DRAW", 2}, {"draw", 2},
-      {"float", -1},   {"Drawx", -1},   {"", -1},
+      {"floatval", 0}, {"FLOATVAL", 0}, {"StringVal", 1}, {"DRAW", 2},
+      {"draw", 2},     {"float", -1},   {"Drawx", -1},    {"", -1},
   };
   for (const auto& c : ids) {
     int32_t id = 77;
@@ -178,8 +177,8 @@ TEST(GaugeCallback, DeclaresTheEightDrawParametersInIdOrder) {
     const char* name;
     int32_t type;
   } expected[] = {
-      {"Brightness", 3},    {"Thickness", 2},     {"BckThickness", 2}, {"RangeRings", 1},
-      {"Sweep", 1},         {"LabelPosition", 3}, {"RangeFontSize", 2}, {"LabelFontSize", 2},
+      {"Brightness", 3}, {"Thickness", 2},     {"BckThickness", 2},  {"RangeRings", 1},
+      {"Sweep", 1},      {"LabelPosition", 3}, {"RangeFontSize", 2}, {"LabelFontSize", 2},
   };
   const auto& declared = harness.chain->declarer.declared;
   ASSERT_EQ(declared.size(), 8u);

@@ -3,21 +3,20 @@
 #include "Exports.h"
 
 #include "Callbacks.h"
-#include "PanelServices.h"
+#include "host/PanelServices.h"
 
-using pelmora::host::ScopePanelCallback;
+using pelmora::exports::kCallbackName;
+using pelmora::exports::ScopePanelCallback;
 
 extern "C" {
 
-pelmora::host::LinkageRecord Linkage = {0x13, module_init, module_deinit, 0, 0, 0x900, {nullptr}};
-pelmora::host::ImportTableRecord ImportTable = {{0x0F, nullptr}, {0, nullptr}};
+pelmora::exports::LinkageRecord Linkage = {0x13, module_init, module_deinit, 0, 0, 0x900, {nullptr}};
 const pelmora::host::PanelServiceTable* Panels = nullptr;
 
 }  // extern "C"
 
 namespace {
 ScopePanelCallback* panelCallback = nullptr;
-constexpr const char* kCallbackName = "PELMORA";
 }  // namespace
 
 extern "C" void module_init(void) {

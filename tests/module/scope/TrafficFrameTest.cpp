@@ -1,0 +1,94 @@
+// Traffic in whole frames through the module's test flavour: the radius the
+// scope asks for, and the demo scenario through the simulator's own
+// declaration of the traffic interface.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "GdiplusFake.h"
+#include "ScopeHarness.h"
+#include "ScriptedProvider.h"
+#include "TrafficStandIns.h"
+
+namespace {
+
+// Whole frames through the module's test flavour.
+class TrafficFrameTest : public ::testing::Test {
+ protected:
+  ScopeHarness harness{false};
+};
+
+// The radius the host gets is the zoom step's range x 1.4 (single
+// precision) x 1852 metres.
+TEST_F(TrafficFrameTest, QueryRadiusFollowsZoomStep) {
+  ScriptedProvider provider;
+  harness.host.OfferInterface("ITrafficInfo", &provider);
+  harness.chain = harness.NewChain();
+  struct Row {
+    double step;
+    double metres;
+  };
+  const Row rows[] = {
+      {6, 2592.799955844879},   // 1 NM x 1.4f = 1.39999997615814
+      {7, 3889.1998233795166},  // 1.5 NM: 2.0999999046325684
+      {9, 9074.800176620483},   // 3.5 NM: 4.900000095367432
+      {13, 51856.0},            // 20 NM: 28
+      {20, 1296400.0},          // 500 NM: 700
+  };
+  for (const Row& row : rows) {
+    harness.SetZoom(row.step);
+    harness.Frame();
+    EXPECT_DOUBLE_EQ(provider.traffic.lastRadiusMetres, row.metres) << "step " << row.step;
+  }
+}
+
+// The module against the simulator's own declaration of the traffic
+// interface: one frame of the demo scenario calls each slot as often as the
+// protocol says and no placeholder at all, and the call signs reach the
+// data blocks (all but the own aircraft in slot 0).
+TEST_F(TrafficFrameTest, DemoScenarioThroughTheSimulatorsInterface) {
+  sim::Scenario scenario = sim::DefaultScenario();
+  sim::TrafficStandIns world(harness.host, scenario);
+  std::string error;
+  ASSERT_TRUE(world.Attach(error)) << error;
+  harness.chain = harness.NewChain();
+  harness.SetZoom(13);
+  harness.host.SetVariable("SourceFSAI", 1.0);
+  harness.host.SetVariable("SourceWEXNET", 1.0);
+  harness.host.AdvanceClock(1.0 / 18);
+  world.Sync();
+  harness.Frame();
+
+  int aircraft = 1;                   // the own aircraft
+  std::vector<std::string> airborne;  // the scope leaves out what is on the ground
+  for (const sim::ScenarioAircraft& ai : scenario.ai) {
+    if (sim::DistanceNm(scenario.own.position, ai.position) > 28.0) continue;
+    ++aircraft;
+    if (sim::TrafficModel::AltAboveGroundFeet(ai) > 100) airborne.push_back(ai.atcId);
+  }
+  ASSERT_GT(airborne.size(), 25u);
+  const sim::TrafficInfo& info = world.Interface();
+  EXPECT_EQ(info.Calls(8), 8);
+  EXPECT_EQ(info.Calls(9), 3);
+  EXPECT_EQ(info.Calls(10), 1);
+  EXPECT_EQ(info.Calls(12), 5 * aircraft);
+  EXPECT_EQ(info.Calls(13), aircraft);
+  EXPECT_GE(info.Calls(15), aircraft);
+  EXPECT_EQ(info.Calls(16), 0);
+  for (int slot : {0, 1, 2, 3, 4, 5, 6, 7, 11, 14}) EXPECT_EQ(info.Calls(slot), 0) << "placeholder " << slot;
+  EXPECT_EQ(world.Gauge().MainDataCalls(), 1);
+
+  std::u16string drawn;
+  for (const fake::Call& call : fake::CallsNamed("GdipDrawString")) drawn += call.text + u"|";
+  auto shown = [&drawn](const std::string& text) {
+    return drawn.find(std::u16string(text.begin(), text.end())) != std::u16string::npos;
+  };
+  EXPECT_FALSE(shown(scenario.own.atcId)) << "slot 0 is the own aircraft in ordinary mode";
+  for (const std::string& atcId : airborne) EXPECT_TRUE(shown(atcId)) << atcId;
+  for (const sim::ScenarioPlayer& player : scenario.players) {
+    EXPECT_TRUE(shown(player.name.substr(0, 49))) << player.name;
+  }
+}
+
+}  // namespace
