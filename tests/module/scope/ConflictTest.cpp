@@ -13,6 +13,7 @@
 #include "scope/ConflictDetector.h"
 #include "scope/Encounter.h"
 #include "scope/ScopeRotation.h"
+#include "traffic/Positions.h"
 #include "traffic/TrafficList.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "scope/GeoProjection.h"
+#include "traffic/Positions.h"
 #include "traffic/TrafficList.h"
 
 namespace {
