@@ -2,7 +2,8 @@
 // aircraft is on a left base; around it arrivals, departures, local traffic
 // and overflights fill all five altitude bands (up to 10,000 ft, to 20,000,
 // to 30,000, to 40,000 and above), most of them within 20 NM so that they
-// show at zoom step 13, a few beyond the 28 NM it acquires.
+// show at zoom step 13, a few beyond the 28 NM it acquires. Two of them
+// converge at one level, for the conflict alert.
 #include "Scenario.h"
 
 namespace sim {
@@ -69,6 +70,27 @@ const Placed kAiAircraft[] = {
     {"HB-JFL", "Bizjet super midsize", 20, 20, 41500, 200, 470},
 };
 
+// Two aircraft at 7000 ft converging on one point 8 NM north-north-west of
+// the own aircraft's start, which both reach 100 s after the start: the
+// conflict alert (3 NM, 1000 ft, two minutes ahead) shows from the first
+// frame and counts down to the pass.
+constexpr double kMeetingBearingDegrees = 330.0;
+constexpr double kMeetingRangeNm = 8.0;
+constexpr double kMeetingSeconds = 100.0;
+
+struct Converging {
+  const char* atcId;
+  const char* name;
+  double altitudeFeet;
+  double headingTrue;
+  double groundSpeedKnots;
+};
+
+const Converging kConverging[] = {
+    {"PLM740", "Twinjet T2 Pelmora Air", 7000, 90, 240},
+    {"VKT93", "Twinjet N6 Vektor", 7000, 180, 200},
+};
+
 struct PlacedPlayer {
   const char* name;
   double bearingDegrees;
@@ -99,6 +121,13 @@ Scenario DefaultScenario() {
   for (const Placed& a : kAiAircraft) {
     scenario.ai.push_back({a.atcId, a.name, Destination(scenario.own.position, a.bearingDegrees, a.rangeNm),
                            a.altitudeFeet, kFieldElevationFeet, a.headingTrue, a.groundSpeedKnots});
+  }
+  const GeoPoint meeting = Destination(scenario.own.position, kMeetingBearingDegrees, kMeetingRangeNm);
+  for (const Converging& c : kConverging) {
+    // Back along its heading by the distance it flies before the meeting.
+    const double distanceNm = c.groundSpeedKnots * kMeetingSeconds / 3600.0;
+    scenario.ai.push_back({c.atcId, c.name, Destination(meeting, c.headingTrue + 180.0, distanceNm), c.altitudeFeet,
+                           kFieldElevationFeet, c.headingTrue, c.groundSpeedKnots});
   }
   for (const PlacedPlayer& p : kPlayers) {
     scenario.players.push_back({p.name, Destination(scenario.own.position, p.bearingDegrees, p.rangeNm),

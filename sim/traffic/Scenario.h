@@ -35,7 +35,7 @@ struct Scenario {
   std::vector<ScenarioPlayer> players;
 };
 
-// The demo: a busy terminal area, 40 AI aircraft in all five altitude bands
+// The demo: a busy terminal area, 42 AI aircraft in all five altitude bands
 // and 8 players, most within 20 NM of the own aircraft.
 Scenario DefaultScenario();
 

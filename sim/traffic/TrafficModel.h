@@ -19,6 +19,9 @@ class TrafficModel {
   // Moves everyone for the given time; a negative time moves them back.
   void Advance(double seconds);
 
+  // Flying the own aircraft: turns it by degrees (positive to the right).
+  void TurnOwn(double degrees) { scenario_.own.headingTrue = NormalizeHeading(scenario_.own.headingTrue + degrees); }
+
   const ScenarioAircraft& Own() const { return scenario_.own; }
   const std::vector<ScenarioAircraft>& Ai() const { return scenario_.ai; }
   const std::vector<ScenarioPlayer>& Players() const { return scenario_.players; }

@@ -26,6 +26,9 @@ void TrafficStandIns::Publish() {
   host_.SetSimVariable(kTokenOwnLatitude, LatitudeToRaw(model_.Own().position.latitude));
   host_.SetSimVariable(kTokenOwnLongitude, LongitudeToRaw(model_.Own().position.longitude));
   host_.SetSimVariable(kTokenMagneticVariation, model_.MagneticVariation());
+  host_.SetVariable(kOwnHeadingVariable, model_.Own().headingTrue);
+  host_.SetVariable(kOwnGroundSpeedVariable, model_.Own().groundSpeedKnots);
+  host_.SetVariable(kOwnAltitudeVariable, model_.Own().altitudeFeet);
   gauge_.Publish(model_.Players());
 }
 

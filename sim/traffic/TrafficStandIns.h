@@ -36,6 +36,14 @@ class TrafficStandIns {
   // aircraft's variables and the players.
   void Sync();
 
+  // Named variables with the own aircraft's true heading (degrees), ground
+  // speed (knots) and altitude (feet above sea level), which a gauge writes
+  // from the aircraft's own variables on every update for the scope's
+  // conflict alert and heading-up. The simulator writes them itself.
+  static constexpr const char* kOwnHeadingVariable = "Pelmora_OwnHeading";
+  static constexpr const char* kOwnGroundSpeedVariable = "Pelmora_OwnGroundSpeed";
+  static constexpr const char* kOwnAltitudeVariable = "Pelmora_OwnAltitude";
+
   TrafficModel& Model() { return model_; }
   TrafficInfo& Interface() { return info_; }
   WexnetGauge& Gauge() { return gauge_; }

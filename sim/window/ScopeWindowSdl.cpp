@@ -32,6 +32,8 @@ namespace {
 
 constexpr double kPanelRateHz = 18.0;
 constexpr int kSmallestElement = 64;
+// The left and right arrow keys turn the own aircraft this far.
+constexpr double kTurnDegrees = 10.0;
 
 struct SdlDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -174,6 +176,12 @@ class ScopeWindow {
         sweep = !sweep.value_or(false);
         break;
       }
+      case SDLK_LEFT:
+        simulation_.Traffic().Model().TurnOwn(-kTurnDegrees);
+        break;
+      case SDLK_RIGHT:
+        simulation_.Traffic().Model().TurnOwn(kTurnDegrees);
+        break;
       default:
         break;
     }
@@ -190,9 +198,12 @@ class ScopeWindow {
     } else {
       std::snprintf(toolText, sizeof(toolText), "%s, step %d", ToolName(tool), gauge_.Step());
     }
-    std::snprintf(text, sizeof(text), "%g NM (zoom %d)  |  %s  |  AI %s  MP %s%s  |  %.1f ms", ZoomRangeNm(step), step,
-                  toolText, gauge_.SourceShown(Source::FsAi) ? "on" : "off",
-                  gauge_.SourceShown(Source::Wexnet) ? "on" : "off", reduced_ ? "  reduced" : "", averageMs_);
+    const ScenarioAircraft& own = simulation_.Traffic().Model().Own();
+    std::snprintf(text, sizeof(text),
+                  "%g NM (zoom %d)  |  %s  |  AI %s  MP %s%s  |  own hdg %03.0f %.0f kt  |  %.1f ms", ZoomRangeNm(step),
+                  step, toolText, gauge_.SourceShown(Source::FsAi) ? "on" : "off",
+                  gauge_.SourceShown(Source::Wexnet) ? "on" : "off", reduced_ ? "  reduced" : "", own.headingTrue,
+                  own.groundSpeedKnots, averageMs_);
     return text;
   }
 

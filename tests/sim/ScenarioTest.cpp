@@ -49,6 +49,34 @@ TEST(DefaultScenario, BusyTerminalAreaInAllBands) {
   }
 }
 
+// Two of the demo's aircraft converge at one level: from the start they are
+// less than two minutes from passing each other within a mile.
+TEST(DefaultScenario, TwoAircraftConverge) {
+  sim::TrafficModel model(sim::DefaultScenario());
+  const auto find = [&](const char* atcId) {
+    for (size_t i = 0; i < model.Ai().size(); ++i) {
+      if (model.Ai()[i].atcId == atcId) return i;
+    }
+    ADD_FAILURE() << atcId << " is missing";
+    return size_t{0};
+  };
+  const size_t first = find("PLM740");
+  const size_t second = find("VKT93");
+  EXPECT_EQ(model.Ai()[first].altitudeFeet, model.Ai()[second].altitudeFeet);
+  double closestNm = 1e9;
+  double closestSeconds = 0.0;
+  for (int tenth = 0; tenth <= 1800; ++tenth) {
+    const double distance = sim::DistanceNm(model.Ai()[first].position, model.Ai()[second].position);
+    if (distance < closestNm) {
+      closestNm = distance;
+      closestSeconds = tenth * 0.1;
+    }
+    model.Advance(0.1);
+  }
+  EXPECT_LT(closestNm, 0.1);
+  EXPECT_NEAR(closestSeconds, 100.0, 1.0);
+}
+
 TEST(ParseScenario, ReadsPositionsBothWaysWithDefaults) {
   const std::string text = R"({
     "magneticVariation": -2.5,

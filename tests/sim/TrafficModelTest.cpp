@@ -173,6 +173,31 @@ TEST(TrafficStandIns, FollowTheHostClock) {
   EXPECT_NEAR(host.SimVariable(71), 0.0, 1e-3);
 }
 
+// The own aircraft's heading, speed and altitude go into the named
+// variables a gauge would write, and follow its turns.
+TEST(TrafficStandIns, PublishTheOwnAircraftAsTheGaugeWould) {
+  sim::PanelHost host;
+  sim::Scenario scenario;
+  scenario.own = {"OWN", "", {10.0, 20.0}, 4500, 300, 350, 120};
+  sim::TrafficStandIns world(host, scenario);
+  std::string error;
+  ASSERT_TRUE(world.Attach(error)) << error;
+  EXPECT_EQ(host.Variable("Pelmora_OwnHeading"), 350.0);
+  EXPECT_EQ(host.Variable("Pelmora_OwnGroundSpeed"), 120.0);
+  EXPECT_EQ(host.Variable("Pelmora_OwnAltitude"), 4500.0);
+
+  world.Model().TurnOwn(15.0);  // through north
+  host.AdvanceClock(60);
+  world.Sync();
+  EXPECT_NEAR(host.Variable("Pelmora_OwnHeading"), 5.0, 1e-9);
+  // Two NM along the new heading: mostly north, a little east.
+  EXPECT_NEAR(world.Model().Own().position.latitude, 10.0 + 2.0 * std::cos(5.0 * 3.14159265358979 / 180.0) / 60.0,
+              1e-4);
+  EXPECT_GT(world.Model().Own().position.longitude, 20.0);
+  world.Model().TurnOwn(-20.0);
+  EXPECT_NEAR(world.Model().Own().headingTrue, 345.0, 1e-9);
+}
+
 template <typename T>
 T At(const sim::WexnetRecord& record, size_t offset) {
   T value;
