@@ -3,6 +3,11 @@
 // count within it) and the mouse position in design units. Each frame does
 // at most one thing for the current tool and step, and draws its overlay on
 // top of everything else.
+//
+// On a scope turned heading-up the tools still measure true bearings: a
+// point is turned back to north up before it is measured, and the points of
+// a fixed line are kept north up, so that the line stays on the ground
+// beneath it while the scope turns. Picks are made where the mouse is.
 #include <cmath>
 
 #include "ScopeView.h"
@@ -73,9 +78,9 @@ void ScopeView::RangeFromCentreStep(int32_t step) {
   if (step == 0) {
     const PointF mouse = ReadMouse();
     DrawRangeBearingLine(Viewport::kCentre, mouse);
-    module.firstPoint = mouse;
+    module.firstPoint = Unturned(mouse);
   } else if (step == 1) {
-    DrawRangeBearingLine(Viewport::kCentre, module.firstPoint);
+    DrawRangeBearingLine(Viewport::kCentre, Turned(module.firstPoint));
   } else if (step == 2) {
     ResetAction();
   }
@@ -101,13 +106,13 @@ void ScopeView::RangeBetweenTargetsStep(int32_t step) {
 void ScopeView::RangeBetweenPointsStep(int32_t step) {
   ModuleState& module = Module();
   if (step == 0) {
-    module.firstPoint = ReadMouse();
+    module.firstPoint = Unturned(ReadMouse());
   } else if (step == 1) {
     const PointF mouse = ReadMouse();
-    DrawRangeBearingLine(module.firstPoint, mouse);
-    module.secondPoint = mouse;
+    DrawRangeBearingLine(Turned(module.firstPoint), mouse);
+    module.secondPoint = Unturned(mouse);
   } else if (step == 2) {
-    DrawRangeBearingLine(module.firstPoint, module.secondPoint);
+    DrawRangeBearingLine(Turned(module.firstPoint), Turned(module.secondPoint));
   } else if (step == 3) {
     ResetAction();
   }
@@ -162,8 +167,8 @@ int32_t ScopeView::FindTargetAt(PointF point) {
   return -1;
 }
 
-// The dashed line from a to b, its length at the middle, the bearing from a
-// near b and the reciprocal near a.
+// The dashed line from a to b (as drawn), its length at the middle, the
+// true bearing from a near b and the reciprocal near a.
 void ScopeView::DrawRangeBearingLine(PointF a, PointF b) {
   Graphics()->DrawLine(resources_.measurePen.get(), a, b);
   const gdi::FontRecord* font = resources_.rangeFont.get();
@@ -187,8 +192,12 @@ void ScopeView::DrawRangeBearingLine(PointF a, PointF b) {
   host::ReadSimVariable(module.magneticVariationRecord);
   const double variation = module.magneticVariationRecord.value;
   // atan2 on the screen turns clockwise from +x; +90 turns that to north,
-  // +360 keeps it positive.
-  const double bearing = std::fmod(std::atan2(dy, dx) * kDegreesPerRadian - variation + 450.0f, 360.0);
+  // +360 keeps it positive. Measured north up.
+  const PointF trueA = Unturned(a);
+  const PointF trueB = Unturned(b);
+  const float trueDx = trueB.X - trueA.X;
+  const float trueDy = trueB.Y - trueA.Y;
+  const double bearing = std::fmod(std::atan2(trueDy, trueDx) * kDegreesPerRadian - variation + 450.0f, 360.0);
   FormatLabel(label, capacity, kDegreeSign, "%.0f", bearing);
   Graphics()->DrawText(label, font, Lerp8(a, b), brush);
   const double reciprocal = std::fmod(static_cast<double>(static_cast<float>(bearing)) + 180.0, 360.0);
@@ -206,7 +215,7 @@ void ScopeView::DrawHeadingWedge(int32_t slot) {
   PointF corners[3] = {apex, {apex.X - halfWidth, apex.Y - length}, {apex.X + halfWidth, apex.Y - length}};
   gdi::MatrixRecord rotation;
   rotation.Reset();
-  rotation.RotateAt(ToFloat(target->Heading()), apex, MatrixOrderPrepend);
+  rotation.RotateAt(ScreenDegrees(target->Heading()), apex, MatrixOrderPrepend);
   rotation.TransformPoints(corners, 3);
   Graphics()->FillPolygon(resources_.wedgeBrush.get(), corners, 3);
 }

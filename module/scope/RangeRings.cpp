@@ -1,5 +1,6 @@
 // The fixed geometry of the scope: range rings with their labels, twelve
-// azimuth lines and the sweep line, all in the background grey.
+// azimuth lines, the sweep line and, heading-up, the own aircraft's mark,
+// all in the background grey.
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -24,6 +25,8 @@ constexpr float kAzimuthStepDegrees = 30.0f;
 constexpr int kAzimuthLines = 12;
 // One sweep drawing turns the line this far counterclockwise.
 constexpr float kSweepStepDegrees = 4.0f;
+// The own aircraft's mark: a slim triangle about the centre, apex up.
+constexpr PointF kOwnMark[3] = {{0.0f, -12.0f}, {-7.0f, 8.0f}, {7.0f, 8.0f}};
 
 // "0.5", "1", "350": whole miles without a decimal, others with one. The
 // text is formatted narrow and widened, since the platform's wide printf
@@ -59,11 +62,12 @@ void ScopeView::DrawRangeRings() {
 }
 
 // Lines from the centre every 30 degrees, north, east, south and west among
-// them. At the design width they run past every corner of the scope.
+// them, turned with the scope. At the design width they run past every
+// corner of the scope.
 void ScopeView::DrawAzimuthLines() {
   gdi::MatrixRecord rotation;
   rotation.RotateAt(kAzimuthStepDegrees, Viewport::kCentre, MatrixOrderPrepend);
-  PointF end = {Viewport::kDesignWidth, 0.0f};
+  PointF end = Turned({Viewport::kDesignWidth, 0.0f});
   for (int line = 0; line < kAzimuthLines; ++line) {
     rotation.TransformPoints(&end, 1);
     Graphics()->DrawLine(resources_.backgroundPen.get(), Viewport::kCentre, end);
@@ -83,5 +87,8 @@ void ScopeView::DrawSweep() {
   angleDegrees -= kSweepStepDegrees;
   if (angleDegrees < 0.0f) angleDegrees += 360.0f;
 }
+
+// Heading-up: the own aircraft at the centre, pointing up along its heading.
+void ScopeView::DrawOwnMark() { Graphics()->DrawPolygon(resources_.backgroundPen.get(), kOwnMark, 3); }
 
 }  // namespace pelmora

@@ -13,7 +13,7 @@ const char* const kOptionVariableNames[kOptionVariableCount] = {
     "Pelmora_AltitudeFloor",   "Pelmora_AltitudeCeiling", "Pelmora_HistoryDots", "Pelmora_VerticalTrend",
     "Pelmora_Declutter",       "Pelmora_ConflictAlert",   "Pelmora_ConflictNm",  "Pelmora_ConflictFeet",
     "Pelmora_ConflictSeconds", "Pelmora_LeaderMinutes",   "Pelmora_HeadingUp",   "Pelmora_OwnHeading",
-    "Pelmora_OwnGroundSpeed",  "Pelmora_FastText",
+    "Pelmora_OwnGroundSpeed",  "Pelmora_FastText",        "Pelmora_OwnAltitude",
 };
 
 static_assert(kOptionVariableCount <= kOptionVariableSlots, "ModuleState keeps too few option ids");
@@ -66,6 +66,7 @@ ScopeOptions OptionsFromValues(const double (&values)[kOptionVariableCount]) {
   if (options.ownHeadingDegrees >= 360.0) options.ownHeadingDegrees = 0.0;  // -1e-17 + 360 rounds up
   options.ownGroundSpeedKnots = std::max(0.0, Value(values, V::OwnGroundSpeed));
   options.fastText = Switch(values, V::FastText);
+  options.ownAltitudeFeet = Value(values, V::OwnAltitude);
   return options;
 }
 

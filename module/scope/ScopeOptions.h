@@ -27,6 +27,12 @@ struct ScopeOptions {
   double ownHeadingDegrees = 0.0;    // true, in [0, 360)
   double ownGroundSpeedKnots = 0.0;  // never negative
   bool fastText = false;
+  // Feet above sea level (Pelmora_OwnAltitude). The conflict alert compares
+  // it with multiplayer traffic and with AI traffic that reports its
+  // altitude; AI traffic reported by height above ground meets the own
+  // aircraft's own entry in the AI list instead. 0 (never set): the alert
+  // leaves the own aircraft out of those comparisons.
+  double ownAltitudeFeet = 0.0;
 
   bool AltitudeFilterOn() const { return altitudeCeilingFeet > 0.0; }
   // Whether a target at this altitude passes the altitude filter.
@@ -51,6 +57,7 @@ enum class OptionVariable : int32_t {
   OwnHeading,
   OwnGroundSpeed,
   FastText,
+  OwnAltitude,
   Count
 };
 constexpr int32_t kOptionVariableCount = static_cast<int32_t>(OptionVariable::Count);

@@ -42,6 +42,16 @@ void ScopeView::ApplyParameters(const DrawParameterValues& p) {
 
 int32_t ScopeView::ReadZoomStep() const { return TruncateToInt32(host::GetNamedVariable(zoomStepVar_)); }
 
+// North up, angles and points pass as they are, so that the picture stays
+// what it was without the option, to the last bit.
+float ScopeView::ScreenDegrees(double trueDegrees) const {
+  return ToFloat(rotation_.Turns() ? rotation_.ScreenDegrees(trueDegrees) : trueDegrees);
+}
+
+PointF ScopeView::Turned(PointF northUp) const { return rotation_.Turns() ? rotation_.ToScreen(northUp) : northUp; }
+
+PointF ScopeView::Unturned(PointF screen) const { return rotation_.Turns() ? rotation_.ToNorthUp(screen) : screen; }
+
 PointF ScopeView::TargetPosition(int32_t slot) const {
   if (slot < 0 || static_cast<uint32_t>(slot) >= kTrafficSlots) return Viewport::kCentre;
   return targetPositions_[slot];
@@ -74,12 +84,15 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   if (!traffic_) return;  // without a traffic list the frame ends after the clear
   traffic_->SetRange(static_cast<float>(rangeNm * kTrafficRadiusFactor));
   traffic_->Refresh();
+  options_ = ReadScopeOptions();
+  rotation_ = options_.headingUp ? ScopeRotation(options_.ownHeadingDegrees) : ScopeRotation();
 
   if (parameters_.RangeRings()) {
     DrawRangeRings();
     DrawAzimuthLines();
   }
   if (parameters_.Sweep()) DrawSweep();
+  if (options_.headingUp) DrawOwnMark();
   DrawTargets();
   DrawInteraction();
 }

@@ -8,6 +8,8 @@
 
 #include "DrawParameters.h"
 #include "GdiplusFlat.h"
+#include "ScopeOptions.h"
+#include "ScopeRotation.h"
 #include "TargetPicks.h"
 #include "Viewport.h"
 #include "drawing/GdiObjects.h"
@@ -48,6 +50,7 @@ class ScopeView {
   // outside the list.
   gdip::PointF TargetPosition(int32_t slot) const;
   const TrafficList* Traffic() const { return traffic_.get(); }
+  const ScopeOptions& Options() const { return options_; }
 
  private:
   void ApplyParameters(const DrawParameterValues& parameters);
@@ -57,6 +60,14 @@ class ScopeView {
   void DrawRangeRings();
   void DrawAzimuthLines();
   void DrawSweep();
+  void DrawOwnMark();
+
+  // Heading-up: a true bearing or heading as drawn, and points between the
+  // scope as drawn and north up; all as they were while the scope does not
+  // turn.
+  float ScreenDegrees(double trueDegrees) const;
+  gdip::PointF Turned(gdip::PointF northUp) const;
+  gdip::PointF Unturned(gdip::PointF screen) const;
 
   // Targets, leaders and data blocks.
   void DrawTargets();
@@ -95,6 +106,11 @@ class ScopeView {
   int32_t zoomStepVar_ = 0;
   gdip::PointF targetPositions_[kTrafficSlots];
   TargetPicks picks_;
+
+  // Options beyond the original picture, read once per frame, and the
+  // scope's turn that follows from them (north up unless heading-up).
+  ScopeOptions options_;
+  ScopeRotation rotation_;
 };
 
 }  // namespace pelmora

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AltitudeBand.h"
+#include "LeaderLength.h"
 #include "ScopeView.h"
 #include "core/ModuleState.h"
 #include "core/Numeric.h"
@@ -17,9 +18,6 @@ using namespace gdip;
 
 namespace {
 
-// Leader length in design units per knot: 0.2 (two float factors).
-constexpr float kLeaderFactor = 0.002f;
-constexpr float kLeaderScale = 100.0f;
 // Triangle of circumradius 8 about the target's point, apex up.
 constexpr float kTriangleApex = 8.0f;
 constexpr float kTriangleHalfBase = 6.928f;
@@ -95,13 +93,14 @@ void ScopeView::DrawTargets() {
   }
 }
 
-// Where the target lies on the scope: its range along its bearing, north up.
+// Where the target lies on the scope: its range along its bearing, north up
+// or turned with the scope.
 PointF ScopeView::PlaceTarget(uint32_t slot, const TrafficTarget& target, gdi::MatrixRecord& placement) {
   const RangeBearing rb = ComputeRangeBearing(ReadOwnPosition(), target);
   PointF& point = targetPositions_[slot];
   point = {0.0f, -(rb.rangeNm * viewport_.UnitsPerNm())};
   placement.Reset();
-  placement.Rotate(BearingDegrees(rb.bearingRadians), MatrixOrderPrepend);
+  placement.Rotate(ScreenDegrees(BearingDegrees(rb.bearingRadians)), MatrixOrderPrepend);
   placement.TransformPoints(&point, 1);
   return point;
 }
@@ -131,14 +130,14 @@ void ScopeView::DrawSymbol(PointF p, bool isAi, bool picked, int band) {
   }
 }
 
-// Along the heading (corrected by the local magnetic variation), 0.2 design
-// units per knot of ground speed.
+// Along the heading (corrected by the local magnetic variation), as long as
+// LeaderLengthUnits says.
 void ScopeView::DrawLeader(PointF p, const TrafficTarget& target, double variationDegrees, int band,
                            gdi::MatrixRecord& leader) {
-  const float length = static_cast<float>(target.GroundSpeed() * kLeaderFactor * kLeaderScale);
+  const float length = LeaderLengthUnits(target.GroundSpeed(), options_.leaderMinutes, viewport_.UnitsPerNm());
   PointF end = {p.X, p.Y - length};
   leader.Reset();
-  leader.RotateAt(ToFloat(target.Heading() + variationDegrees), p, MatrixOrderPrepend);
+  leader.RotateAt(ScreenDegrees(target.Heading() + variationDegrees), p, MatrixOrderPrepend);
   leader.TransformPoints(&end, 1);
   Graphics()->DrawLine(resources_.altitudePens[band].get(), p, end);
 }

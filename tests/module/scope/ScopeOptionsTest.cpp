@@ -55,6 +55,7 @@ TEST(ScopeOptions, NumbersAreClampedAndNonFiniteIsZero) {
       case V::LeaderMinutes: return o.leaderMinutes;
       case V::OwnHeading: return o.ownHeadingDegrees;
       case V::OwnGroundSpeed: return o.ownGroundSpeedKnots;
+      case V::OwnAltitude: return o.ownAltitudeFeet;
       default: return kNaN;
     }
   };
@@ -83,6 +84,9 @@ TEST(ScopeOptions, NumbersAreClampedAndNonFiniteIsZero) {
       {V::OwnHeading, -1e-17, 0},        // would round up to 360
       {V::OwnGroundSpeed, -10, 0},       //
       {V::OwnGroundSpeed, 450, 450},     //
+      {V::OwnAltitude, 35000, 35000},    // as written, below the sea too
+      {V::OwnAltitude, -200, -200},      //
+      {V::OwnAltitude, kNaN, 0},         //
   };
   for (const Case& c : cases) {
     EXPECT_EQ(read(With(c.variable, c.value), c.variable), c.expected)
