@@ -1,76 +1,102 @@
 #include "Options.h"
 
-#include <cstdlib>
-
 #include "GaugeFile.h"
+#include "GaugeInput.h"
+#include "InputFile.h"
+#include "Numbers.h"
 
 namespace sim {
 
 namespace {
 
 bool ParseInt(const std::string& text, int low, int high, int& value) {
-  char* end = nullptr;
-  const long parsed = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || parsed < low || parsed > high) return false;
+  double parsed = 0.0;
+  if (!ParseWholeNumber(text, low, high, parsed)) return false;
   value = static_cast<int>(parsed);
   return true;
 }
 
-bool ParseSeed(const std::string& text, uint64_t& value) {
-  if (text.empty() || text[0] == '-') return false;
-  char* end = nullptr;
-  value = std::strtoull(text.c_str(), &end, 10);
-  return *end == '\0';
-}
-
-bool ParseDouble(const std::string& text, double& value) {
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == '\0' && value == value;
-}
+// The element's bitmap and libgdiplus' work on it take some 16 bytes a
+// pixel: 64 megapixels stay near a gigabyte.
+constexpr long long kMaxPixels = 64ll << 20;
+constexpr int kMaxSide = 16384;
 
 bool ParseSize(const std::string& text, int& width, int& height) {
   const auto x = text.find('x');
-  return x != std::string::npos && ParseInt(text.substr(0, x), 1, 16384, width) &&
-         ParseInt(text.substr(x + 1), 1, 16384, height);
+  return x != std::string::npos && ParseInt(text.substr(0, x), 1, kMaxSide, width) &&
+         ParseInt(text.substr(x + 1), 1, kMaxSide, height);
 }
 
-// NAME=VALUE with one of the eight draw parameter names.
-bool ParseParameter(const std::string& text, std::vector<std::pair<std::string, double>>& parameters) {
+// A host clock that stands still, or jumps further than a minute a frame,
+// shows nothing a scope ever shows.
+constexpr double kMaxSecondsPerFrame = 60.0;
+
+// NAME=VALUE for one of the eight draw parameters, within its range.
+bool ParseParameter(const std::string& text, std::vector<std::pair<std::string, double>>& parameters,
+                    std::string& problem) {
   const auto equals = text.find('=');
   if (equals == std::string::npos) return false;
   const std::string name = text.substr(0, equals);
+  const DrawParameterRule* rule = FindDrawParameter(name);
+  if (rule == nullptr) return false;
   double value = 0.0;
+  if (!ParseDecimal(text.substr(equals + 1), value)) {
+    problem = name + " must be " + RangeText(*rule) + ", not '" + text.substr(equals + 1) + "'";
+    return false;
+  }
   DrawParameters probe;
-  if (!ParseDouble(text.substr(equals + 1), value) || !SetDrawParameter(probe, name, value)) return false;
+  problem = SetDrawParameter(probe, name, value);
+  if (!problem.empty()) return false;
   parameters.emplace_back(name, value);
   return true;
 }
 
+// The draw parameters' ranges, wrapped under the --param line.
+std::string ParameterRangeLines() {
+  const std::string indent(27, ' ');
+  std::string text;
+  std::string line;
+  for (const DrawParameterRule& rule : kDrawParameters) {
+    const std::string range = std::string(rule.name) + " " + RangeText(rule);
+    if (!line.empty() && line.size() + range.size() + 2 > 56) {
+      text += indent + line + ",\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : ", ") + range;
+  }
+  return text + indent + line;
+}
+
 }  // namespace
 
-const char* Usage() {
+std::string Usage() {
   return R"(usage: pelmora-sim [options]
 Loads the Pelmora module as FSX does and shows its radar scope: in a window
 when a display is there and no pictures or script are asked for, otherwise
 headless, writing scope.png.
 
   --module FILE            the module to load (default: the one built with pelmora-sim)
-  --size WxH               element size in pixels (626x552)
+  --size WxH               element size in pixels (626x552), at most 64 megapixels
   --zoom STEP              zoom step, 6 (1 NM) to 20 (500 NM) (13)
   --frames N               frames to draw headless (1), or before the window closes
-  --seconds-per-frame S    host clock step per frame (1/18)
+  --seconds-per-frame S    host clock step per frame, above 0 and at most 60 (1/18)
   --png FILE               write the last frame as a PNG
   --gif FILE               write every frame into an animated GIF
   --script FILE            run gauge commands, one per line (zoom, tool, mouse, click,
                            frames, png, source, reduced, param, reload); headless
   --gauge FILE             take the draw parameters from a gauge's PELMORA:Draw element
-  --param NAME=VALUE       set a draw parameter, e.g. Sweep=1, LabelPosition=2
+  --param NAME=VALUE       set a draw parameter, e.g. Sweep=1, LabelPosition=2:
+)" + ParameterRangeLines() +
+         R"(
   --scenario FILE          traffic from a JSON scenario (default: the built-in one)
   --seed N                 shuffle the built-in traffic by N (0: as built in)
   --reduced                the traffic interface answers in reduced mode
   --window                 open a window, fail if none can be opened
   --headless               never open a window
+
+Files (scenario, gauge, script) are read up to )" +
+         std::to_string(kMaxInputFileBytes >> 20) +
+         R"( MiB; numbers are decimal.
 
 In the window: mouse over the scope and click to work the tools, 1-4 choose a
 tool, Esc or 0 back to idle, wheel or +/- zoom, A/M switch AI/multiplayer
@@ -109,17 +135,25 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     }
     const std::string& value = args[++i];
     bool ok = true;
+    std::string problem;  // said instead of "bad value" where it says more
     if (flag == "--module") {
       options.modulePath = value;
     } else if (flag == "--size") {
       ok = ParseSize(value, options.width, options.height);
+      if (ok && static_cast<long long>(options.width) * options.height > kMaxPixels) {
+        ok = false;
+        problem = "--size " + value + " is more than 64 megapixels (8192x8192)";
+      }
     } else if (flag == "--zoom") {
-      ok = ParseDouble(value, options.zoomStep);
+      ok = ParseWholeNumber(value, kMinZoomStep, kMaxZoomStep, options.zoomStep);
+      if (!ok) problem = "--zoom must be a zoom step, 6 to 20, not '" + value + "'";
     } else if (flag == "--frames") {
       ok = ParseInt(value, 1, 100000000, options.frames);
       options.framesGiven = true;
     } else if (flag == "--seconds-per-frame") {
-      ok = ParseDouble(value, options.secondsPerFrame) && options.secondsPerFrame >= 0.0;
+      ok = ParseDecimal(value, options.secondsPerFrame) && options.secondsPerFrame > 0.0 &&
+           options.secondsPerFrame <= kMaxSecondsPerFrame;
+      if (!ok) problem = "--seconds-per-frame must be above 0 and at most 60, not '" + value + "'";
     } else if (flag == "--png") {
       options.pngPath = value;
       options.pngGiven = true;
@@ -130,14 +164,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     } else if (flag == "--gauge") {
       options.gaugePath = value;
     } else if (flag == "--param") {
-      ok = ParseParameter(value, options.parameters);
+      ok = ParseParameter(value, options.parameters, problem);
+      if (!problem.empty()) problem = "--param " + problem;
     } else if (flag == "--scenario") {
       options.scenarioPath = value;
     } else if (flag == "--seed") {
-      ok = ParseSeed(value, options.seed);
+      ok = ParseUnsigned64(value, options.seed);
+      if (!ok) problem = "--seed must be a whole number, 0 to 18446744073709551615, not '" + value + "'";
     }
     if (!ok) {
-      error = "bad value '" + value + "' for " + flag;
+      error = problem.empty() ? "bad value '" + value + "' for " + flag : problem;
       return false;
     }
   }

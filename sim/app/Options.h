@@ -12,10 +12,10 @@ struct Options {
   std::string modulePath;  // empty: the module built next to the simulator
   int width = 626;
   int height = 552;
-  double zoomStep = 13.0;
+  double zoomStep = 13.0;  // a whole number, 6 to 20
   int frames = 1;
   bool framesGiven = false;
-  double secondsPerFrame = 1.0 / 18.0;
+  double secondsPerFrame = 1.0 / 18.0;  // above 0, at most 60
   std::string pngPath = "scope.png";
   bool pngGiven = false;
   std::string gifPath;       // empty: no GIF
@@ -25,9 +25,9 @@ struct Options {
   uint64_t seed = 0;         // 0: the built-in scenario as it is
   // --param NAME=VALUE, in the order given; applied after the gauge's.
   std::vector<std::pair<std::string, double>> parameters;
-  bool reduced = false;      // the traffic interface answers in reduced mode
-  bool window = false;       // --window: a window or nothing
-  bool headless = false;     // --headless: never a window
+  bool reduced = false;   // the traffic interface answers in reduced mode
+  bool window = false;    // --window: a window or nothing
+  bool headless = false;  // --headless: never a window
   bool help = false;
 
   // Asked for pictures or a script: then no window unless --window.
@@ -38,6 +38,6 @@ struct Options {
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 
 // The --help text.
-const char* Usage();
+std::string Usage();
 
 }  // namespace sim

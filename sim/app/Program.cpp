@@ -15,7 +15,9 @@
 #include "GaugeFile.h"
 #include "GaugeInput.h"
 #include "GifAnimation.h"
+#include "InputFile.h"
 #include "Options.h"
+#include "PngFile.h"
 #include "ScopeWindow.h"
 #include "Script.h"
 #include "Simulation.h"
@@ -25,7 +27,7 @@ namespace sim {
 namespace {
 
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "pelmora-sim: %s\n", message.c_str());
+  std::fprintf(stderr, "pelmora-sim: %s\n", OneLine(message).c_str());
   return 2;
 }
 
@@ -70,17 +72,19 @@ int RunProgram(const std::vector<std::string>& args) {
   std::string error;
   if (!ParseOptions(args, options, error)) return Fail(error);
   if (options.help) {
-    std::printf("%s\n", Usage());
+    std::printf("%s\n", Usage().c_str());
     return 0;
   }
   if (options.window && !WindowSupported()) return Fail("this build has no window support (it was built without SDL2)");
-  if (!options.gifPath.empty() && !GifSupported()) return Fail("this build has no GIF support (it was built without giflib)");
+  if (!options.gifPath.empty() && !GifSupported()) {
+    return Fail("this build has no GIF support (it was built without giflib)");
+  }
 
   DrawParameters parameters;
   if (!options.gaugePath.empty()) {
     std::vector<std::string> notes;
     if (!LoadGaugeParameters(options.gaugePath, parameters, notes, error)) return Fail(error);
-    for (const std::string& note : notes) std::fprintf(stderr, "pelmora-sim: note: %s\n", note.c_str());
+    for (const std::string& note : notes) std::fprintf(stderr, "pelmora-sim: note: %s\n", OneLine(note).c_str());
   }
   for (const auto& parameter : options.parameters) SetDrawParameter(parameters, parameter.first, parameter.second);
 
@@ -108,8 +112,8 @@ int RunProgram(const std::vector<std::string>& args) {
   };
 
   bool headless = true;
-  const bool wantWindow =
-      options.window || (!options.headless && !options.WantsHeadlessOutput() && WindowSupported() && DisplayAvailable());
+  const bool wantWindow = options.window || (!options.headless && !options.WantsHeadlessOutput() && WindowSupported() &&
+                                             DisplayAvailable());
   if (wantWindow) {
     WindowRun run;
     run.frames = options.framesGiven ? options.frames : 0;
@@ -143,14 +147,14 @@ int RunProgram(const std::vector<std::string>& args) {
   if (!gifError.empty()) return Fail(gifError);
   if (gif) {
     if (!gif->Finish(error)) return Fail(error);
-    std::printf("pelmora-sim: wrote %s (%dx%d, %d frame%s)\n", options.gifPath.c_str(), options.width,
-                options.height, gif->Frames(), gif->Frames() == 1 ? "" : "s");
+    std::printf("pelmora-sim: wrote %s (%dx%d, %d frame%s)\n", options.gifPath.c_str(), options.width, options.height,
+                gif->Frames(), gif->Frames() == 1 ? "" : "s");
   }
   // Headless runs without any other output write scope.png.
   const bool writePng = options.pngGiven || (headless && !gif && options.scriptPath.empty());
   if (writePng) {
     Canvas& surface = simulation->Surface();
-    if (!surface.SavePng(options.pngPath, error)) return Fail(error);
+    if (!WritePngFile(surface, options.pngPath, error)) return Fail(error);
     std::printf("pelmora-sim: wrote %s (%dx%d)\n", options.pngPath.c_str(), surface.Width(), surface.Height());
   }
   return 0;

@@ -1,85 +1,13 @@
 #include "Script.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "GaugeFile.h"
 #include "GaugeInput.h"
+#include "PngFile.h"
 #include "Simulation.h"
 
 namespace sim {
 
 namespace {
-
-bool Number(const std::string& word, double& value) {
-  char* end = nullptr;
-  value = std::strtod(word.c_str(), &end);
-  return !word.empty() && *end == '\0' && value == value && value - value == 0.0;
-}
-
-bool WholeNumber(const std::string& word, double low, double high, double& value) {
-  return Number(word, value) && value == static_cast<double>(static_cast<long long>(value)) && value >= low &&
-         value <= high;
-}
-
-// What a command's arguments must be; empty when they are right.
-std::string ParseArguments(const std::string& name, const std::vector<std::string>& words, ScriptCommand& command) {
-  const size_t count = words.size() - 1;
-  auto expect = [&](size_t wanted, const char* form) -> std::string {
-    return count == wanted ? "" : "'" + name + "' takes " + form;
-  };
-  if (name == "zoom") {
-    command.kind = ScriptCommand::Zoom;
-    if (auto problem = expect(1, "a zoom step, 6 to 20"); !problem.empty()) return problem;
-    if (!WholeNumber(words[1], kMinZoomStep, kMaxZoomStep, command.first)) return "zoom step must be 6 to 20, not '" + words[1] + "'";
-  } else if (name == "tool") {
-    command.kind = ScriptCommand::Tool;
-    if (auto problem = expect(1, "a tool, 0 to 4"); !problem.empty()) return problem;
-    if (!WholeNumber(words[1], kIdle, kHeadingWedge, command.first)) return "tool must be 0 to 4, not '" + words[1] + "'";
-  } else if (name == "mouse") {
-    command.kind = ScriptCommand::Mouse;
-    if (auto problem = expect(2, "x and y in design units"); !problem.empty()) return problem;
-    if (!Number(words[1], command.first) || !Number(words[2], command.second) || command.first < 0 ||
-        command.first > kDesignWidth || command.second < 0 || command.second > kDesignHeight) {
-      return "mouse must be within 0..1252 and 0..1104, not '" + words[1] + " " + words[2] + "'";
-    }
-  } else if (name == "click") {
-    command.kind = ScriptCommand::Click;
-    if (auto problem = expect(0, "nothing"); !problem.empty()) return problem;
-  } else if (name == "frames") {
-    command.kind = ScriptCommand::Frames;
-    if (auto problem = expect(1, "a frame count"); !problem.empty()) return problem;
-    if (!WholeNumber(words[1], 1, 1e8, command.first)) return "frame count must be 1 or more, not '" + words[1] + "'";
-  } else if (name == "png") {
-    command.kind = ScriptCommand::Png;
-    if (auto problem = expect(1, "a file name"); !problem.empty()) return problem;
-    command.text = words[1];
-  } else if (name == "source") {
-    command.kind = ScriptCommand::Source;
-    if (auto problem = expect(2, "ai or wexnet, then 0 or 1"); !problem.empty()) return problem;
-    if (words[1] != "ai" && words[1] != "wexnet") return "source must be ai or wexnet, not '" + words[1] + "'";
-    if (!WholeNumber(words[2], 0, 1, command.first)) return "source switch must be 0 or 1, not '" + words[2] + "'";
-    command.text = words[1];
-  } else if (name == "reduced") {
-    command.kind = ScriptCommand::Reduced;
-    if (auto problem = expect(1, "0 or 1"); !problem.empty()) return problem;
-    if (!WholeNumber(words[1], 0, 1, command.first)) return "reduced must be 0 or 1, not '" + words[1] + "'";
-  } else if (name == "param") {
-    command.kind = ScriptCommand::Param;
-    if (auto problem = expect(2, "a draw parameter name and a number"); !problem.empty()) return problem;
-    DrawParameters probe;
-    if (!SetDrawParameter(probe, words[1], 0.0)) return "unknown draw parameter '" + words[1] + "'";
-    if (!Number(words[2], command.first)) return "value of " + words[1] + " must be a number, not '" + words[2] + "'";
-    command.text = words[1];
-  } else if (name == "reload") {
-    command.kind = ScriptCommand::Reload;
-    if (auto problem = expect(0, "nothing"); !problem.empty()) return problem;
-  } else {
-    return "unknown command '" + name + "'";
-  }
-  return "";
-}
 
 // Puts "NAME:LINE: " before the message in error; false, to be returned.
 bool FailAt(const std::string& scriptName, const ScriptCommand& command, std::string& error) {
@@ -89,62 +17,17 @@ bool FailAt(const std::string& scriptName, const ScriptCommand& command, std::st
 
 }  // namespace
 
-bool ParseScript(const std::string& text, const std::string& scriptName, std::vector<ScriptCommand>& commands,
-                 std::string& error) {
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    std::istringstream wordStream(line);
-    std::vector<std::string> words;
-    for (std::string word; wordStream >> word;) {
-      if (word[0] == '#') break;
-      words.push_back(word);
-    }
-    if (words.empty()) continue;
-    ScriptCommand command;
-    command.line = number;
-    const std::string problem = ParseArguments(words[0], words, command);
-    if (!problem.empty()) {
-      error = scriptName + ":" + std::to_string(number) + ": " + problem;
-      return false;
-    }
-    commands.push_back(command);
-  }
-  return true;
-}
-
-bool LoadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + ": cannot read the script";
-    return false;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ParseScript(text.str(), path, commands, error);
-}
-
 bool RunScript(const std::vector<ScriptCommand>& commands, const std::string& scriptName, Simulation& simulation,
                GaugeInput& gauge, const std::function<void(int)>& drawFrames, std::string& error) {
   for (const ScriptCommand& command : commands) {
     switch (command.kind) {
-      case ScriptCommand::Zoom:
-        gauge.SetZoomStep(static_cast<int>(command.first));
-        break;
-      case ScriptCommand::Tool:
-        gauge.ChooseTool(static_cast<int>(command.first));
-        break;
-      case ScriptCommand::Mouse:
-        gauge.MouseAt(command.first, command.second);
-        break;
-      case ScriptCommand::Click:
-        gauge.Click();
-        break;
-      case ScriptCommand::Frames:
-        drawFrames(static_cast<int>(command.first));
-        break;
+      case ScriptCommand::Zoom: gauge.SetZoomStep(static_cast<int>(command.first)); break;
+      case ScriptCommand::Tool: gauge.ChooseTool(static_cast<int>(command.first)); break;
+      case ScriptCommand::Mouse: gauge.MouseAt(command.first, command.second); break;
+      case ScriptCommand::Click: gauge.Click(); break;
+      case ScriptCommand::Frames: drawFrames(static_cast<int>(command.first)); break;
       case ScriptCommand::Png:
-        if (!simulation.Surface().SavePng(command.text, error)) return FailAt(scriptName, command, error);
+        if (!WritePngFile(simulation.Surface(), command.text, error)) return FailAt(scriptName, command, error);
         break;
       case ScriptCommand::Reload:
         if (!simulation.Reload(error)) return FailAt(scriptName, command, error);
@@ -152,12 +35,8 @@ bool RunScript(const std::vector<ScriptCommand>& commands, const std::string& sc
       case ScriptCommand::Source:
         gauge.SetSource(command.text == "ai" ? Source::FsAi : Source::Wexnet, command.first != 0.0);
         break;
-      case ScriptCommand::Reduced:
-        simulation.Traffic().Interface().SetReducedMode(command.first != 0.0);
-        break;
-      case ScriptCommand::Param:
-        SetDrawParameter(simulation.Parameters(), command.text, command.first);
-        break;
+      case ScriptCommand::Reduced: simulation.Traffic().Interface().SetReducedMode(command.first != 0.0); break;
+      case ScriptCommand::Param: SetDrawParameter(simulation.Parameters(), command.text, command.first); break;
     }
   }
   return true;

@@ -12,6 +12,9 @@
 //   reduced 0|1               the traffic interface's reduced mode
 //   param NAME VALUE          a draw parameter of the element, e.g. param Sweep 1
 //   reload                    release the scope, unload the module, load it and make the scope again
+//
+// Numbers are decimal ("12", "7.25"); hexadecimal, "inf" and "nan" are
+// refused.
 #pragma once
 
 #include <functional>
@@ -26,10 +29,10 @@ class Simulation;
 struct ScriptCommand {
   enum Kind { Zoom, Tool, Mouse, Click, Frames, Png, Source, Reduced, Param, Reload };
   Kind kind = Click;
-  int line = 0;        // in the script, from 1
-  double first = 0.0;  // the step, tool, x, frame count, 0/1 or parameter value
-  double second = 0.0; // y
-  std::string text;    // the file, "ai"/"wexnet" or the parameter name
+  int line = 0;         // in the script, from 1
+  double first = 0.0;   // the step, tool, x, frame count, 0/1 or parameter value
+  double second = 0.0;  // y
+  std::string text;     // the file, "ai"/"wexnet" or the parameter name
 };
 
 // Parses a whole script. On the first bad line returns false with
@@ -37,7 +40,8 @@ struct ScriptCommand {
 bool ParseScript(const std::string& text, const std::string& scriptName, std::vector<ScriptCommand>& commands,
                  std::string& error);
 
-// Reads and parses a file; errors name the file.
+// Reads (as ReadInputFile reads) and parses a file; errors name the file:
+// "script moves.txt: is a folder, not a file".
 bool LoadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& error);
 
 // Plays the commands. drawFrames(n) draws n frames (and whatever the caller

@@ -1,6 +1,7 @@
 #include "Xml.h"
 
 #include <cstdlib>
+#include <set>
 
 namespace sim {
 
@@ -45,6 +46,12 @@ void AppendUtf8(std::string& out, unsigned long code) {
   }
 }
 
+// Far beyond any gauge (the sample nests four deep and has a few hundred
+// elements), and low enough that the recursive descent below cannot run out
+// of stack and a large file cannot fill the memory with small nodes.
+constexpr int kMaxDepth = 256;
+constexpr size_t kMaxNodes = 100000;  // elements and attributes together
+
 class Parser {
  public:
   explicit Parser(const std::string& text) : text_(text) {}
@@ -62,7 +69,7 @@ class Parser {
       } else if (Starts("<!")) {
         return Fail("document type declarations are not read", error);
       } else if (Peek() == '<' && !haveRoot) {
-        if (!Element(root, error)) return false;
+        if (!Element(root, 1, error)) return false;
         haveRoot = true;
       } else {
         return Fail(haveRoot ? "content after the root element" : "text before the root element", error);
@@ -75,7 +82,9 @@ class Parser {
  private:
   bool AtEnd() const { return pos_ >= text_.size(); }
   char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
-  bool Starts(const char* prefix) const { return text_.compare(pos_, std::char_traits<char>::length(prefix), prefix) == 0; }
+  bool Starts(const char* prefix) const {
+    return text_.compare(pos_, std::char_traits<char>::length(prefix), prefix) == 0;
+  }
 
   void Advance(size_t count) {
     for (size_t i = 0; i < count && !AtEnd(); ++i) {
@@ -118,11 +127,16 @@ class Parser {
       const size_t end = text_.find(';', pos_);
       if (end == std::string::npos || end - pos_ > 12) return Fail("unterminated reference", error);
       const std::string entity = text_.substr(pos_ + 1, end - pos_ - 1);
-      if (entity == "lt") out += '<';
-      else if (entity == "gt") out += '>';
-      else if (entity == "amp") out += '&';
-      else if (entity == "quot") out += '"';
-      else if (entity == "apos") out += '\'';
+      if (entity == "lt")
+        out += '<';
+      else if (entity == "gt")
+        out += '>';
+      else if (entity == "amp")
+        out += '&';
+      else if (entity == "quot")
+        out += '"';
+      else if (entity == "apos")
+        out += '\'';
       else if (entity.size() > 1 && entity[0] == '#') {
         const bool hex = entity[1] == 'x';
         char* last = nullptr;
@@ -140,10 +154,18 @@ class Parser {
     return true;
   }
 
-  bool Element(XmlElement& element, std::string& error) {
+  bool Counted(std::string& error) {
+    if (++nodes_ <= kMaxNodes) return true;
+    return Fail("more than " + std::to_string(kMaxNodes) + " elements and attributes", error);
+  }
+
+  bool Element(XmlElement& element, int depth, std::string& error) {
+    if (depth > kMaxDepth) return Fail("elements nested deeper than " + std::to_string(kMaxDepth) + " levels", error);
+    if (!Counted(error)) return false;
     element.line = line_;
     Advance(1);  // '<'
     if (!Name(element.name)) return Fail("element without a name", error);
+    std::set<std::string> attributeNames;
     while (true) {
       SkipSpace();
       if (Starts("/>")) {
@@ -167,7 +189,10 @@ class Parser {
       if (!CharacterData(quote, value, error)) return false;
       if (Peek() != quote) return Fail("unterminated value of attribute " + attributeName, error);
       Advance(1);
-      if (element.Attribute(attributeName) != nullptr) return Fail("attribute " + attributeName + " given twice", error);
+      if (!attributeNames.insert(attributeName).second) {
+        return Fail("attribute " + attributeName + " given twice", error);
+      }
+      if (!Counted(error)) return false;
       element.attributes.emplace_back(attributeName, value);
     }
     // Content.
@@ -196,7 +221,7 @@ class Parser {
         if (!SkipPast("?>")) return Fail("unterminated processing instruction", error);
       } else if (Peek() == '<') {
         element.children.emplace_back();
-        if (!Element(element.children.back(), error)) return false;
+        if (!Element(element.children.back(), depth + 1, error)) return false;
       } else if (!CharacterData('<', element.text, error)) {
         return false;
       }
@@ -206,6 +231,7 @@ class Parser {
   const std::string& text_;
   size_t pos_ = 0;
   int line_ = 1;
+  size_t nodes_ = 0;
 
  public:
   mutable int errorLine_ = 0;

@@ -23,7 +23,8 @@ struct XmlElement {
 
 // Parses a whole document into its root element. On failure returns false
 // with what is wrong ("closing tag </Area> does not match <Click>") and the
-// line where it was found.
+// line where it was found. Documents nested deeper than 256 elements or with
+// more than 100,000 elements and attributes are refused.
 bool ParseXml(const std::string& document, XmlElement& root, std::string& error, int& errorLine);
 
 }  // namespace sim

@@ -1,10 +1,11 @@
 #include "Scenario.h"
 
-#include <fstream>
 #include <initializer_list>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "InputFile.h"
 
 namespace sim {
 
@@ -79,8 +80,8 @@ class ObjectReader {
     if (!value.is_string()) throw Problem{PathOf(key), std::string("expected a string, got ") + TypeName(value)};
     std::string text = value.get<std::string>();
     if (text.size() > maxBytes) {
-      throw Problem{PathOf(key), "is " + std::to_string(text.size()) + " bytes long, at most " +
-                                     std::to_string(maxBytes) + " fit"};
+      throw Problem{PathOf(key),
+                    "is " + std::to_string(text.size()) + " bytes long, at most " + std::to_string(maxBytes) + " fit"};
     }
     if (text.find('\0') != std::string::npos) throw Problem{PathOf(key), "contains a NUL character"};
     return text;
@@ -156,7 +157,8 @@ const json& ReadArray(const ObjectReader& reader, const char* key) {
 }
 
 Scenario ReadScenario(const json& document) {
-  const ObjectReader reader(document, "", {"magneticVariation", "fieldElevationFeet", "ownAircraft", "aiAircraft", "players"});
+  const ObjectReader reader(document, "",
+                            {"magneticVariation", "fieldElevationFeet", "ownAircraft", "aiAircraft", "players"});
   Scenario scenario;
   scenario.magneticVariation = reader.Number("magneticVariation", -180.0, 180.0, 0.0);
   const double field = reader.Number("fieldElevationFeet", kAnyAltitudeLow, kAnyAltitudeHigh, 0.0);
@@ -171,8 +173,8 @@ Scenario ReadScenario(const json& document) {
   if (reader.Has("players")) {
     const json& list = ReadArray(reader, "players");
     if (list.size() > kMaxPlayers) {
-      throw Problem{"/players", std::to_string(list.size()) + " players, the gauge's table holds " +
-                                    std::to_string(kMaxPlayers)};
+      throw Problem{"/players",
+                    std::to_string(list.size()) + " players, the gauge's table holds " + std::to_string(kMaxPlayers)};
     }
     for (size_t i = 0; i < list.size(); ++i) {
       scenario.players.push_back(ReadPlayer(list[i], "/players/" + std::to_string(i), origin));
@@ -205,14 +207,102 @@ std::string Place(const std::string& text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// A scenario nests three deep and holds some ten values per aircraft; these
+// keep a file of brackets or of small values from taking gigabytes.
+constexpr size_t kMaxDepth = 32;
+constexpr size_t kMaxValues = 1000000;
+
+// Builds the document as nlohmann's own parser does, but stops at the limits
+// above, and says where a number overflowed a double, which nlohmann's
+// parser reports as an exception without a place.
+class BoundedBuilder final : public json::json_sax_t {
+ public:
+  BoundedBuilder(const std::string& text, json& root) : text_(text), root_(root) {}
+
+  bool null() override { return Add(nullptr) != nullptr; }
+  bool boolean(bool value) override { return Add(value) != nullptr; }
+  bool number_integer(json::number_integer_t value) override { return Add(value) != nullptr; }
+  bool number_unsigned(json::number_unsigned_t value) override { return Add(value) != nullptr; }
+  bool number_float(json::number_float_t value, const json::string_t&) override { return Add(value) != nullptr; }
+  bool string(json::string_t& value) override { return Add(std::move(value)) != nullptr; }
+  bool binary(json::binary_t&) override { return Refuse("binary values are not JSON text"); }
+  bool start_object(std::size_t) override { return Open(json::object()); }
+  bool key(json::string_t& key) override {
+    key_ = std::move(key);
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(json::array()); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t byte, const std::string& token, const json::exception& e) override {
+    // An overflowing number is reported where it begins, a syntax error
+    // where the parser stopped.
+    if (e.id == 406) {
+      return Refuse(Place(text_, byte - token.size() + 1) + ": " + token + " is out of the range of a double");
+    }
+    return Refuse(Place(text_, byte) + ": " + SyntaxReason(e.what()));
+  }
+
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Refuse(const std::string& what) {
+    error_ = what;
+    return false;
+  }
+
+  // Puts the value where the parser is: the root, the end of the innermost
+  // array, or the innermost object's last key (a repeated key keeps its
+  // last value, as nlohmann's parser does).
+  json* Add(json&& value) {
+    if (++values_ > kMaxValues) {
+      Refuse("more than " + std::to_string(kMaxValues) + " values");
+      return nullptr;
+    }
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    json& parent = *open_.back();
+    if (parent.is_array()) {
+      parent.push_back(std::move(value));
+      return &parent.back();
+    }
+    json& slot = parent[key_];
+    slot = std::move(value);
+    return &slot;
+  }
+
+  // Containers below the innermost one are never added to while it is
+  // open, so the addresses kept here stay valid.
+  bool Open(json&& container) {
+    if (open_.size() >= kMaxDepth) return Refuse("arrays and objects nested deeper than " + std::to_string(kMaxDepth));
+    json* placed = Add(std::move(container));
+    if (placed == nullptr) return false;
+    open_.push_back(placed);
+    return true;
+  }
+
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  const std::string& text_;
+  json& root_;
+  std::vector<json*> open_;
+  std::string key_;
+  size_t values_ = 0;
+  std::string error_;
+};
+
 }  // namespace
 
 bool ParseScenario(const std::string& text, Scenario& scenario, std::string& error) {
   json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = Place(text, e.byte) + ": " + SyntaxReason(e.what());
+  BoundedBuilder builder(text, document);
+  if (!json::sax_parse(text, &builder)) {
+    error = builder.Error().empty() ? "cannot be read as JSON" : builder.Error();
     return false;
   }
   try {
@@ -225,14 +315,13 @@ bool ParseScenario(const std::string& text, Scenario& scenario, std::string& err
 }
 
 bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "scenario " + path + ": cannot be opened";
+  std::string text;
+  std::string problem;
+  if (!ReadInputFile(path, text, problem)) {
+    error = "scenario " + path + ": " + problem;
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!ParseScenario(text.str(), scenario, error)) {
+  if (!ParseScenario(text, scenario, error)) {
     error = "scenario " + path + ": " + error;
     return false;
   }

@@ -40,10 +40,13 @@ struct Scenario {
 Scenario DefaultScenario();
 
 // Parses scenario JSON. On failure returns false and says where and what,
-// e.g. "line 3, column 7: ..." or "/aiAircraft/2/latitude: ...".
+// e.g. "line 3, column 7: ..." or "/aiAircraft/2/latitude: ...". Numbers
+// beyond a double's range, nesting deeper than 32 and more than 1,000,000
+// values are errors too.
 bool ParseScenario(const std::string& text, Scenario& scenario, std::string& error);
 
-// Reads and parses a file; errors name the file first.
+// Reads (as ReadInputFile reads) and parses a file; errors name the file
+// first: "scenario busy.json: ...".
 bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error);
 
 }  // namespace sim

@@ -111,7 +111,8 @@ TEST(ParseScenario, ErrorsSayWhereAndWhat) {
   const std::string own = R"("ownAircraft": {"latitude": 10, "longitude": 20, "altitudeFeet": 1500})";
   const std::string players257 = [] {
     std::string list;
-    for (int i = 0; i < 257; ++i) list += std::string(i ? "," : "") + R"({"latitude":1,"longitude":1,"altitudeFeet":1})";
+    for (int i = 0; i < 257; ++i)
+      list += std::string(i ? "," : "") + R"({"latitude":1,"longitude":1,"altitudeFeet":1})";
     return list;
   }();
   struct Row {
@@ -126,18 +127,37 @@ TEST(ParseScenario, ErrorsSayWhereAndWhat) {
       {"{" + own + R"(, "aiAircraft": {}})", "/aiAircraft: expected an array, got an object"},
       {"{" + own + R"(, "aiAircraft": [{"latitude": 1, "longitude": 2, "altitudeFeet": "high"}]})",
        "/aiAircraft/0/altitudeFeet: expected a number, got a string"},
-      {"{" + own + R"(, "aiAircraft": [{"latitude": 1, "longitude": 2, "altitudeFeet": 1}, {"latitude": 91, "longitude": 2, "altitudeFeet": 1}]})",
+      {"{" + own +
+           R"(, "aiAircraft": [{"latitude": 1, "longitude": 2, "altitudeFeet": 1}, {"latitude": 91, "longitude": 2, "altitudeFeet": 1}]})",
        "/aiAircraft/1/latitude: 91 is outside -90 to 90"},
       {"{" + own + R"(, "aiAircraft": [{"latitude": 1, "longitude": 2}]})", "/aiAircraft/0/altitudeFeet: missing"},
       {"{" + own + R"(, "aiAircraft": [{"latitude": 1, "rangeNm": 2, "altitudeFeet": 1}]})",
        "/aiAircraft/0: give latitude and longitude, or bearingDegrees and rangeNm, not both"},
       {"{" + own + R"(, "players": [{"latitude": 1, "longitude": 2, "altitudeFeet": 1, "speed": 3}]})",
        "/players/0/speed: unknown key"},
-      {"{" + own + R"(, "players": [{"name": ")" + std::string(129, 'n') + R"(", "latitude": 1, "longitude": 2, "altitudeFeet": 1}]})",
+      {"{" + own + R"(, "players": [{"name": ")" + std::string(129, 'n') +
+           R"(", "latitude": 1, "longitude": 2, "altitudeFeet": 1}]})",
        "/players/0/name: is 129 bytes long, at most 128 fit"},
       {"{" + own + R"(, "players": [)" + players257 + "]}", "/players: 257 players, the gauge's table holds 256"},
       {"{" + own + R"(, "magneticVariation": true})", "/magneticVariation: expected a number, got a boolean"},
-      {R"({"ownAircraft": {"bearingDegrees": 1, "rangeNm": 1, "altitudeFeet": 1}})", "/ownAircraft/bearingDegrees: the own aircraft needs latitude and longitude"},
+      {R"({"ownAircraft": {"bearingDegrees": 1, "rangeNm": 1, "altitudeFeet": 1}})",
+       "/ownAircraft/bearingDegrees: the own aircraft needs latitude and longitude"},
+      // Numbers beyond a double, and documents no scenario comes near.
+      {"{" + own + R"(, "magneticVariation": 1e400})", "line 1, column 95: 1e400 is out of the range of a double"},
+      {"{" + own + ",\n" + R"("magneticVariation": -1e400})",
+       "line 2, column 22: -1e400 is out of the range of a double"},
+      {"{" + own + R"(, "magneticVariation": 1)" + std::string(400, '0') + "}",
+       "line 1, column 95: 1" + std::string(400, '0') + " is out of the range of a double"},
+      {std::string(33, '[') + std::string(33, ']'), "arrays and objects nested deeper than 32"},
+      {std::string(10 << 20, '['), "arrays and objects nested deeper than 32"},
+      {"{" + own + R"(, "x": [)" +
+           [] {
+             std::string values = "0";
+             for (int i = 0; i < 1000000; ++i) values += ",0";
+             return values;
+           }() +
+           "]}",
+       "more than 1000000 values"},
   };
   for (const Row& row : rows) {
     sim::Scenario scenario;
@@ -154,7 +174,8 @@ std::string WriteFile(const std::string& name, const std::string& text) {
 }
 
 TEST(SimulatorProgram, ScenarioFiles) {
-  const std::string bad = WriteFile("bad-scenario.json", R"({"ownAircraft": {"latitude": 95, "longitude": 0, "altitudeFeet": 0}})");
+  const std::string bad =
+      WriteFile("bad-scenario.json", R"({"ownAircraft": {"latitude": 95, "longitude": 0, "altitudeFeet": 0}})");
   const std::string good = WriteFile("good-scenario.json",
                                      R"({"ownAircraft": {"latitude": 10, "longitude": 0, "altitudeFeet": 900},
                                          "aiAircraft": [{"atcId": "ABC", "rangeNm": 5, "bearingDegrees": 0, "altitudeFeet": 5000}]})");

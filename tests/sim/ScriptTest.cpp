@@ -54,8 +54,8 @@ TEST(ScriptParser, ReadsEveryCommand) {
 TEST(ScriptParser, SkipsBlankLinesAndCommentsButCountsThem) {
   std::vector<ScriptCommand> commands;
   std::string error;
-  ASSERT_TRUE(ParseScript("# a range line\n\nzoom 15\r\n   \n# the mouse\nmouse 1252 552\nclick", "s.txt",
-                          commands, error))
+  ASSERT_TRUE(
+      ParseScript("# a range line\n\nzoom 15\r\n   \n# the mouse\nmouse 1252 552\nclick", "s.txt", commands, error))
       << error;
   ASSERT_EQ(commands.size(), 3u);
   EXPECT_EQ(commands[0].line, 3);
@@ -93,6 +93,15 @@ TEST(ScriptParser, ABadLineNamesTheScriptAndTheLine) {
       {"param Sweep on", "s.txt:1: value of Sweep must be a number, not 'on'"},
       {"param Sweep", "s.txt:1: 'param' takes a draw parameter name and a number"},
       {"reload now", "s.txt:1: 'reload' takes nothing"},
+      // Decimal numbers only, and draw parameters within their ranges.
+      {"zoom 0x10", "s.txt:1: zoom step must be 6 to 20, not '0x10'"},
+      {"frames 1e9", "s.txt:1: frame count must be 1 or more, not '1e9'"},
+      {"mouse 0x10 10", "s.txt:1: mouse must be within 0..1252 and 0..1104, not '0x10 10'"},
+      {"mouse inf 10", "s.txt:1: mouse must be within 0..1252 and 0..1104, not 'inf 10'"},
+      {"param Thickness inf", "s.txt:1: value of Thickness must be a number, not 'inf'"},
+      {"param RangeFontSize 1e308", "s.txt:1: RangeFontSize must be 1 to 72, not 1e+308"},
+      {"param Sweep 2", "s.txt:1: Sweep must be 0 or 1, not 2"},
+      {"param LabelPosition 1.5", "s.txt:1: LabelPosition must be 0 to 4 (whole), not 1.5"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptCommand> commands;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "Canvas.h"
-#include "GifAnimation.h"
 #include "GdiplusFlat.h"
+#include "GifAnimation.h"
 #include "ScopePalette.h"
 #include "ScopeWindow.h"
 #include "Simulation.h"
@@ -127,9 +128,13 @@ TEST(ScriptedRun, ToolStepsFollowTheClicks) {
   const std::string script = kOut + "/points.txt";
   const std::string pngFixed = kOut + "/points-fixed.png";
   const std::string pngDone = kOut + "/points-done.png";
-  WriteFile(script, "zoom 15\ntool 3\nmouse 313 552\nframes 1\nclick\nmouse 939 552\nframes 1\nclick\nframes 1\n"
-                    "png " + pngFixed + "\nmouse 626 100\nframes 1\npng " + pngFixed + ".moved.png\n"
-                    "click\nframes 1\npng " + pngDone + "\n");
+  WriteFile(script,
+            "zoom 15\ntool 3\nmouse 313 552\nframes 1\nclick\nmouse 939 552\nframes 1\nclick\nframes 1\n"
+            "png " +
+                pngFixed + "\nmouse 626 100\nframes 1\npng " + pngFixed +
+                ".moved.png\n"
+                "click\nframes 1\npng " +
+                pngDone + "\n");
   std::string output;
   ASSERT_EQ(RunHeadless("--script " + script, output), 0) << output;
   Picture fixed, moved, done;
@@ -174,8 +179,8 @@ TEST(Determinism, TheSameArgumentsGiveTheSameFilesAndTheSeedChangesThem) {
     const std::string seed = std::string(run) == "c" ? "0" : "5";
     const std::string base = kOut + "/same-" + run;
     ASSERT_EQ(RunHeadless("--seed " + seed + " --frames 12 --param Sweep=1 --png " + base + ".png" +
-                      (sim::GifSupported() ? " --gif " + base + ".gif" : ""),
-                  output),
+                              (sim::GifSupported() ? " --gif " + base + ".gif" : ""),
+                          output),
               0)
         << output;
     pngs.push_back(ReadFile(base + ".png"));
@@ -245,8 +250,30 @@ TEST(Palette, KeepsTheScopeColoursExactly) {
 
 TEST(BadUse, OneLineAndStatus2) {
   WriteFile(kOut + "/bad-script.txt", "zoom 15\nzom 3\n");
+  WriteFile(kOut + "/hex-script.txt", "zoom 0x10\n");
   WriteFile(kOut + "/bad-gauge.xml", "<Gauge>\n<Element>\n</Gauge>\n");
+  WriteFile(kOut + "/mixed-gauge.xml",
+            "<Gauge>\n<Element>\n<CustomDraw Name=\"PELMORA:Draw\" Sweep=\"Yes\">\n"
+            "<CustomDrawParam Name=\"Thickness\"><Value>2</Value></CustomDrawParam>\n"
+            "</CustomDraw>\n</Element>\n</Gauge>\n");
+  WriteFile(kOut + "/deep-gauge.xml", [] {
+    std::string deep;
+    for (int i = 0; i < 50000; ++i) deep += "<Element>";
+    for (int i = 0; i < 50000; ++i) deep += "</Element>";
+    return deep;
+  }());
   WriteFile(kOut + "/unfinished-scenario.json", "{\"aiAircraft\": [");
+  const std::string own = R"({"ownAircraft": {"latitude": 1, "longitude": 2, "altitudeFeet": )";
+  WriteFile(kOut + "/overflow-scenario.json", own + "1e400}}");
+  WriteFile(kOut + "/underflow-scenario.json", own + "\n-1e400}}");
+  WriteFile(kOut + "/brackets-scenario.json", std::string(10 << 20, '['));
+  // 17 MiB of nothing: a sparse file, quick to make.
+  const std::string huge = kOut + "/huge-scenario.json";
+  WriteFile(huge, "");
+  std::filesystem::resize_file(huge, 17u << 20);
+  const std::string folder = kOut + "/a-folder";
+  std::filesystem::create_directories(folder);
+  const std::string zoomRule = "--zoom must be a zoom step, 6 to 20, not '";
   struct Case {
     std::string arguments;
     std::string says;
@@ -254,19 +281,54 @@ TEST(BadUse, OneLineAndStatus2) {
       {"--bogus 1", "unknown option '--bogus'"},
       {"extra", "unexpected argument 'extra'"},
       {"--size 10by10", "bad value '10by10' for --size"},
+      {"--size 16384x16384", "--size 16384x16384 is more than 64 megapixels"},
+      {"--size 8193x8192", "--size 8193x8192 is more than 64 megapixels"},
       {"--frames 0", "bad value '0' for --frames"},
-      {"--seed -3", "bad value '-3' for --seed"},
+      {"--seed -3", "--seed must be a whole number, 0 to 18446744073709551615, not '-3'"},
+      {"--seed 99999999999999999999", "--seed must be a whole number, 0 to 18446744073709551615"},
+      {"--seed 18446744073709551616", "--seed must be a whole number"},  // one past the largest
       {"--param Sweeps=1", "bad value 'Sweeps=1' for --param"},
+      {"--param RangeFontSize=1e308", "--param RangeFontSize must be 1 to 72, not 1e+308"},
+      {"--param LabelFontSize=inf", "--param LabelFontSize must be 1 to 72, not 'inf'"},
+      {"--param Sweep=2", "--param Sweep must be 0 or 1, not 2"},
+      {"--param LabelPosition=0x1", "--param LabelPosition must be 0 to 4 (whole), not '0x1'"},
       {"--zoom", "--zoom needs a value"},
+      {"--zoom 0", zoomRule + "0'"},
+      {"--zoom 5", zoomRule + "5'"},
+      {"--zoom 21", zoomRule + "21'"},
+      {"--zoom inf", zoomRule + "inf'"},
+      {"--zoom 1e308", zoomRule + "1e308'"},
+      {"--zoom 13.5", zoomRule + "13.5'"},
+      {"--seconds-per-frame inf", "--seconds-per-frame must be above 0 and at most 60, not 'inf'"},
+      {"--seconds-per-frame 1e308", "--seconds-per-frame must be above 0 and at most 60, not '1e308'"},
+      {"--seconds-per-frame 0", "--seconds-per-frame must be above 0 and at most 60, not '0'"},
+      {"--seconds-per-frame 60.5", "--seconds-per-frame must be above 0 and at most 60, not '60.5'"},
       {"--window --headless", "--window and --headless exclude each other"},
       {"--window --script x.txt", "--script runs headless"},
       {"--module /nonexistent/Pelmora.so --png " + kOut + "/never.png", "/nonexistent/Pelmora.so"},
-      {"--scenario /nonexistent/traffic.json", "/nonexistent/traffic.json"},
+      {"--scenario /nonexistent/traffic.json", "scenario /nonexistent/traffic.json: cannot be opened"},
       {"--scenario " + kOut + "/unfinished-scenario.json", "unfinished-scenario.json"},
-      {"--script /nonexistent/s.txt", "/nonexistent/s.txt: cannot read the script"},
+      {"--scenario " + kOut + "/overflow-scenario.json",
+       "overflow-scenario.json: line 1, column 65: 1e400 is out of the range of a double"},
+      {"--scenario " + kOut + "/underflow-scenario.json",
+       "underflow-scenario.json: line 2, column 1: -1e400 is out of the range of a double"},
+      {"--scenario " + kOut + "/brackets-scenario.json", "arrays and objects nested deeper than 32"},
+      {"--scenario " + huge, "huge-scenario.json: is larger than 16 MiB, the most pelmora-sim reads"},
+      {"--scenario /dev/zero", "scenario /dev/zero: is not a regular file"},
+      {"--scenario " + folder, "a-folder: is a folder, not a file"},
+      {"--script /nonexistent/s.txt", "script /nonexistent/s.txt: cannot be opened (No such file or directory)"},
+      {"--script " + folder, "script " + folder + ": is a folder, not a file"},
+      {"--script /dev/zero", "script /dev/zero: is not a regular file"},
       {"--script " + kOut + "/bad-script.txt", "bad-script.txt:2: unknown command 'zom'"},
+      {"--script " + kOut + "/hex-script.txt", "hex-script.txt:1: zoom step must be 6 to 20, not '0x10'"},
       {"--gauge " + kOut + "/bad-gauge.xml", "bad-gauge.xml:3: closing tag </Gauge> does not match <Element>"},
+      {"--gauge " + kOut + "/deep-gauge.xml", "deep-gauge.xml:1: elements nested deeper than 256 levels"},
+      {"--gauge " + kOut + "/mixed-gauge.xml", "mixed-gauge.xml:4: <CustomDrawParam> belongs to FSX's newer"},
+      {"--gauge /dev/zero", "gauge /dev/zero: is not a regular file"},
+      {"--gauge " + huge, "is larger than 16 MiB"},
       {"--gif /nonexistent/dir/a.gif", "/nonexistent/dir/a.gif"},
+      // libpng has a line of its own for a failed write; the user sees ours.
+      {"--png /dev/full", "cannot write /dev/full (No space left on device)"},
       // Without a display --window has nothing to open.
       {"--window", sim::WindowSupported() ? "no display" : "no window support"},
   };
@@ -279,23 +341,58 @@ TEST(BadUse, OneLineAndStatus2) {
   }
 }
 
-TEST(Gauge, ExpressionsAreLeftToTheModuleWithANoteEach) {
+TEST(Gauge, ScriptsAreLeftToTheModuleWithANoteEach) {
   const std::string gauge = kOut + "/expressions.xml";
-  WriteFile(gauge, "<Gauge><Element><CustomDraw Name=\"pelmora:draw\">\n"
-                   "<CustomDrawParam Name=\"Sweep\"><Value>1</Value></CustomDrawParam>\n"
-                   "<CustomDrawParam Name=\"Thickness\"><Value>(L:Thick, number) 2 *</Value></CustomDrawParam>\n"
-                   "<CustomDrawParam Name=\"Bright\"><Value>1</Value></CustomDrawParam>\n"
-                   "</CustomDraw></Element></Gauge>\n");
+  WriteFile(gauge,
+            "<Gauge><Element><CustomDraw Name=\"pelmora:draw\" Sweep=\"Yes\"\n"
+            "Bright=\"Yes\">\n"
+            "<Thickness>(L:Thick, number) 2 *</Thickness>\n"
+            "</CustomDraw></Element></Gauge>\n");
   std::string output;
   ASSERT_EQ(RunHeadless("--gauge " + gauge + " --png " + kOut + "/expressions.png", output), 0) << output;
-  EXPECT_NE(output.find("expressions.xml:3: Thickness = '(L:Thick, number) 2 *' is not a constant"),
-            std::string::npos)
+  EXPECT_NE(output.find("expressions.xml:3: Thickness = '(L:Thick, number) 2 *' is not a constant"), std::string::npos)
       << output;
-  EXPECT_NE(output.find("expressions.xml:4: 'Bright' is not a draw parameter"), std::string::npos) << output;
+  EXPECT_NE(output.find("expressions.xml:1: 'Bright' is not a draw parameter"), std::string::npos) << output;
   EXPECT_EQ(output.find("Sweep"), std::string::npos) << "a constant needs no note: " << output;
 
   ASSERT_EQ(RunHeadless("--gauge " + std::string(PELMORA_SAMPLE_GAUGE) + " --png " + kOut + "/sample.png", output), 0);
   EXPECT_EQ(output.find("note"), std::string::npos) << "the sample gauge is all constants: " << output;
+}
+
+// The sample gauge's parameters reach the module: its sweep turns, 4 degrees
+// a frame, in the pictures made with --gauge gauge/PelmoraScope.xml. The
+// module's own default has no sweep, and with no traffic moving nothing else
+// changes between frames, as the run without the gauge shows.
+TEST(Gauge, TheSampleGaugesSweepTurnsInThePictures) {
+  const std::string still = kOut + "/still-scenario.json";
+  WriteFile(still, R"({"ownAircraft": {"latitude": 46.5, "longitude": 2.5, "altitudeFeet": 3000}})");
+  struct Case {
+    std::string gauge;
+    bool turns;
+  } const cases[] = {
+      {" --gauge " + std::string(PELMORA_SAMPLE_GAUGE), true},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    Picture frames[2];
+    for (int count = 1; count <= 2; ++count) {
+      const std::string png = kOut + "/sweep-" + std::to_string(c.turns) + "-" + std::to_string(count) + ".png";
+      std::string output;
+      ASSERT_EQ(
+          RunHeadless("--scenario " + still + c.gauge + " --frames " + std::to_string(count) + " --png " + png, output),
+          0)
+          << output;
+      ASSERT_TRUE(LoadPng(png, frames[count - 1])) << png;
+    }
+    ASSERT_EQ(frames[0].argb.size(), frames[1].argb.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < frames[0].argb.size(); ++i) changed += frames[0].argb[i] != frames[1].argb[i];
+    if (c.turns) {
+      EXPECT_GT(changed, 200u) << "the sweep line moved between frames 1 and 2" << c.gauge;
+    } else {
+      EXPECT_EQ(changed, 0u) << "nothing moves without the sweep";
+    }
+  }
 }
 
 TEST(Window, RunsItsFramesOnSdlsOffscreenDriver) {
