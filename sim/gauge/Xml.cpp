@@ -46,7 +46,7 @@ void AppendUtf8(std::string& out, unsigned long code) {
   }
 }
 
-// Far beyond any gauge (the sample nests four deep and has a few hundred
+// Far beyond any gauge (the sample nests four deep and has some 120
 // elements), and low enough that the recursive descent below cannot run out
 // of stack and a large file cannot fill the memory with small nodes.
 constexpr int kMaxDepth = 256;
