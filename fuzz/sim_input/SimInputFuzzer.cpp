@@ -147,7 +147,8 @@ void CheckScript(const std::string& text) {
         if (!problem.empty()) Broken("a script parameter the simulator refuses: " + problem);
         break;
       }
-      case sim::ScriptCommand::Click: break;
+      case sim::ScriptCommand::Click:
+      case sim::ScriptCommand::Reload: break;
     }
   }
 }
