@@ -27,8 +27,9 @@ bool ParseSize(const std::string& text, int& width, int& height) {
          ParseInt(text.substr(x + 1), 1, kMaxSide, height);
 }
 
-// A host clock that stands still, or jumps further than a minute a frame,
-// shows nothing a scope ever shows.
+// A clock that jumps further than a minute a frame shows nothing a scope
+// ever shows (traffic leaps off it, labels pile up). 0 stands the clock
+// still, for pictures in which only the module's own state moves.
 constexpr double kMaxSecondsPerFrame = 60.0;
 
 // NAME=VALUE for one of the eight draw parameters, within its range.
@@ -79,7 +80,7 @@ headless, writing scope.png.
   --size WxH               element size in pixels (626x552), at most 64 megapixels
   --zoom STEP              zoom step, 6 (1 NM) to 20 (500 NM) (13)
   --frames N               frames to draw headless (1), or before the window closes
-  --seconds-per-frame S    host clock step per frame, above 0 and at most 60 (1/18)
+  --seconds-per-frame S    host clock step per frame, 0 (a still clock) to 60 (1/18)
   --png FILE               write the last frame as a PNG
   --gif FILE               write every frame into an animated GIF
   --script FILE            run gauge commands, one per line (zoom, tool, mouse, click,
@@ -151,9 +152,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       ok = ParseInt(value, 1, 100000000, options.frames);
       options.framesGiven = true;
     } else if (flag == "--seconds-per-frame") {
-      ok = ParseDecimal(value, options.secondsPerFrame) && options.secondsPerFrame > 0.0 &&
+      ok = ParseDecimal(value, options.secondsPerFrame) && options.secondsPerFrame >= 0.0 &&
            options.secondsPerFrame <= kMaxSecondsPerFrame;
-      if (!ok) problem = "--seconds-per-frame must be above 0 and at most 60, not '" + value + "'";
+      if (!ok) problem = "--seconds-per-frame must be 0 to 60, not '" + value + "'";
     } else if (flag == "--png") {
       options.pngPath = value;
       options.pngGiven = true;

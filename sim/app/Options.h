@@ -15,7 +15,7 @@ struct Options {
   double zoomStep = 13.0;  // a whole number, 6 to 20
   int frames = 1;
   bool framesGiven = false;
-  double secondsPerFrame = 1.0 / 18.0;  // above 0, at most 60
+  double secondsPerFrame = 1.0 / 18.0;  // 0 (the clock stands still) to 60
   std::string pngPath = "scope.png";
   bool pngGiven = false;
   std::string gifPath;       // empty: no GIF
