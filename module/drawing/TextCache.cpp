@@ -13,10 +13,12 @@ namespace {
 // Room around the ink: a rendering with ink this close to its bitmap's
 // edge may have been cut off there, and is drawn directly instead.
 constexpr int32_t kBorderPixels = 2;
-// A bitmap holds about fifteen characters of a data block (ten ems) and a
-// line of text with room above it (two and a half ems).
-constexpr float kWidthEm = 10.0f;
-constexpr float kHeightEm = 2.5f;
+// A bitmap holds about twelve characters of a data block (eight ems) and a
+// line of text with room above it (two and a quarter ems): 6 KB at the
+// label font's default size on a 1252 x 1104 element, so that the four
+// lines of all 556 targets fit kMaxBytes.
+constexpr float kWidthEm = 8.0f;
+constexpr float kHeightEm = 2.25f;
 constexpr float kAboveOriginEm = 0.5f;
 // Probing stops once the gap left is this narrow (in pixels), and after
 // this many drawings for one axis.
