@@ -50,6 +50,19 @@ Status GraphicsRecord::DrawText(const Char* text, const FontRecord* font, PointF
   const RectF layout = {origin.X, origin.Y, 0.0f, 0.0f};
   return Note(GdipDrawString(handle, text, -1, HandleOf(font), &layout, HandleOf(format), HandleOf(brush)));
 }
+Status GraphicsRecord::DrawImage(GpImage* image, int32_t x, int32_t y, int32_t width, int32_t height) {
+  return Note(GdipDrawImageRectI(handle, image, x, y, width, height));
+}
+float GraphicsRecord::DpiY() {
+  Real dpi = 0.0f;
+  Note(GdipGetDpiY(handle, &dpi));
+  return dpi;
+}
+
+void ScaleTranslate::ApplyTo(GraphicsRecord& graphics) const {
+  graphics.ScaleWorldTransform(scaleX, scaleY, MatrixOrderPrepend);
+  graphics.TranslateWorldTransform(dx, dy, MatrixOrderPrepend);
+}
 
 MatrixRecord::MatrixRecord() { Note(GdipCreateMatrix(&handle)); }
 MatrixRecord::~MatrixRecord() {

@@ -64,6 +64,26 @@ struct GraphicsRecord : Record<gdip::GpGraphics> {
   // format the origin is the text's top-left corner. Length -1: up to NUL.
   gdip::Status DrawText(const gdip::Char* text, const FontRecord* font, gdip::PointF origin, const BrushRecord* brush,
                         const StringFormatRecord* format = nullptr);
+  // A bitmap at its own size, its top-left corner at (x, y) in world units.
+  gdip::Status DrawImage(gdip::GpImage* image, int32_t x, int32_t y, int32_t width, int32_t height);
+  // Dots per inch at which fonts of point sizes are laid out in world units;
+  // 0 when GDI+ gives none.
+  float DpiY();
+};
+
+// A world transform of a scale prepended by a translation, as the frame
+// builds it: pixel = (world + translation) x scale.
+struct ScaleTranslate {
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  float dx = 0.0f;
+  float dy = 0.0f;
+
+  bool operator==(const ScaleTranslate& o) const {
+    return scaleX == o.scaleX && scaleY == o.scaleY && dx == o.dx && dy == o.dy;
+  }
+  // Turns graphics' identity world transform into this one.
+  void ApplyTo(GraphicsRecord& graphics) const;
 };
 
 // A matrix that lives for one drawing routine: created identity, deleted

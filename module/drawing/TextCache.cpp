@@ -66,11 +66,6 @@ InkBox InkOf(const uint32_t* pixels, int32_t width, int32_t height) {
 
 }  // namespace
 
-void ScaleTranslate::ApplyTo(GraphicsRecord& graphics) const {
-  graphics.ScaleWorldTransform(scaleX, scaleY, MatrixOrderPrepend);
-  graphics.TranslateWorldTransform(dx, dy, MatrixOrderPrepend);
-}
-
 void PhaseSpan::Reset(float phase) {
   low_ = phase;
   high_ = phase;
@@ -239,7 +234,7 @@ void TextCache::Store(Entry& entry, const Char* text, const FontRecord* font, co
 void TextCache::Copy(GraphicsRecord& graphics, Entry& entry, int32_t left, int32_t top) {
   ++counts_.copies;
   graphics.ResetWorldTransform();
-  graphics.Note(GdipDrawImageRectI(graphics.handle, entry.bitmap, left, top, width_, height_));
+  graphics.DrawImage(entry.bitmap, left, top, width_, height_);
   transform_.ApplyTo(graphics);
 }
 

@@ -26,22 +26,6 @@
 
 namespace pelmora::gdi {
 
-// A world transform of a scale prepended by a translation, as the frame
-// builds it: pixel = (design + translation) x scale.
-struct ScaleTranslate {
-  float scaleX = 1.0f;
-  float scaleY = 1.0f;
-  float dx = 0.0f;
-  float dy = 0.0f;
-
-  bool operator==(const ScaleTranslate& o) const {
-    return scaleX == o.scaleX && scaleY == o.scaleY && dx == o.dx && dy == o.dy;
-  }
-  // Turns graphics' identity world transform into this one, with the
-  // calls the frame makes after resetting it.
-  void ApplyTo(GraphicsRecord& graphics) const;
-};
-
 // Where along one axis a stored rendering gives the direct drawing's pixels.
 // A text whose layout origin lands at a whole pixel n plus a phase p
 // (0 <= p < 1) draws the stored pixels moved to n + shift exactly when

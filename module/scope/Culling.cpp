@@ -50,10 +50,8 @@ PixelMap PixelMap::Rotated(float degrees) const {
 
 PointF PixelMap::Apply(PointF p) const { return {m11 * p.X + m21 * p.Y + dx, m12 * p.X + m22 * p.Y + dy}; }
 
-PixelMap ElementMap(int32_t widthPixels, int32_t heightPixels, float designWidth, float designHeight) {
-  return PixelMap()
-      .Scaled(static_cast<float>(widthPixels / designWidth), static_cast<float>(heightPixels / designHeight))
-      .Translated(designWidth * 0.5f, designHeight * 0.5f);
+PixelMap MapOf(const gdi::ScaleTranslate& transform) {
+  return PixelMap().Scaled(transform.scaleX, transform.scaleY).Translated(transform.dx, transform.dy);
 }
 
 CullWindow::CullWindow(const PixelMap& map, int32_t widthPixels, int32_t heightPixels)

@@ -9,8 +9,14 @@
 #include <cstdint>
 
 #include "GdiplusFlat.h"
+#include "drawing/GdiObjects.h"
 
 namespace pelmora {
+
+// Whether this build culls. False only in the flavour built without it
+// (PelmoraNoCulling), which draws everything as before: pictures are
+// compared with it, and it times the drawing as it was.
+bool CullingOn();
 
 // An axis-aligned box in design units (x east, y south). A box with a NaN
 // side is unknown and never culled.
@@ -39,9 +45,8 @@ struct PixelMap {
   gdip::PointF Apply(gdip::PointF p) const;
 };
 
-// The map the frame's world transform makes for an element of width x
-// height pixels: the design area's centre onto the element's centre.
-PixelMap ElementMap(int32_t widthPixels, int32_t heightPixels, float designWidth, float designHeight);
+// The map a world transform of a scale and a translation makes.
+PixelMap MapOf(const gdi::ScaleTranslate& transform);
 
 // The element's pixels as seen through a map. A window made without an
 // element (the default) culls nothing.

@@ -1,5 +1,6 @@
 #include "ScopeView.h"
 
+#include <cmath>
 #include <new>
 
 #include "core/Numeric.h"
@@ -33,7 +34,10 @@ ScopeView::ScopeView() {
 // Pen widths follow Thickness and BckThickness in place; the measuring pen
 // keeps the width it was made with.
 void ScopeView::ApplyParameters(const DrawParameterValues& p) {
-  if (Differs(p.Thickness(), parameters_.Thickness())) resources_.SetTraceWidth(ToFloat(p.Thickness()));
+  if (Differs(p.Thickness(), parameters_.Thickness())) {
+    resources_.SetTraceWidth(ToFloat(p.Thickness()));
+    widestTrace_ = std::fmax(widestTrace_, std::fabs(ToFloat(p.Thickness())));
+  }
   if (Differs(p.BckThickness(), parameters_.BckThickness())) {
     resources_.SetBackgroundWidth(ToFloat(p.BckThickness()));
   }
@@ -68,6 +72,7 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
     resources_.Create(ToFloat(parameters_.BckThickness()), ToFloat(parameters_.Thickness()),
                       ToFloat(parameters.RangeFontSize()), ToFloat(parameters.LabelFontSize()));
     resourcesCreated_ = true;
+    widestTrace_ = std::fmax(widestTrace_, std::fabs(ToFloat(parameters_.Thickness())));
   }
   ApplyParameters(parameters);
   gdi::GraphicsRecord* graphics = Graphics();
@@ -93,6 +98,10 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   }
   if (parameters_.Sweep()) DrawSweep();
   if (options_.headingUp) DrawOwnMark();
+  if (options_.fastText) {
+    textCache_.Prepare(static_cast<int32_t>(kTrafficSlots) * kDataBlockLines, viewport_.Transform(), LabelEm());
+    textCache_.BeginFrame();
+  }
   DrawTargets();
   DrawInteraction();
 }

@@ -15,6 +15,7 @@
 #include "drawing/GdiObjects.h"
 #include "drawing/GdiplusSession.h"
 #include "drawing/ScopeResources.h"
+#include "drawing/TextCache.h"
 #include "host/HostInterfaces.h"
 #include "traffic/TrafficList.h"
 
@@ -22,6 +23,9 @@ namespace pelmora {
 
 constexpr int kMinZoomStep = 6;
 constexpr int kMaxZoomStep = 20;
+
+// Lines of a data block: call sign, altitude, heading, ground speed.
+constexpr int32_t kDataBlockLines = 4;
 
 // Display range in NM (centre to top or bottom edge) per zoom step 6 to 20.
 extern const double zoomRange[kMaxZoomStep - kMinZoomStep + 1];
@@ -51,6 +55,7 @@ class ScopeView {
   gdip::PointF TargetPosition(int32_t slot) const;
   const TrafficList* Traffic() const { return traffic_.get(); }
   const ScopeOptions& Options() const { return options_; }
+  const gdi::TextCache& Texts() const { return textCache_; }
 
  private:
   void ApplyParameters(const DrawParameterValues& parameters);
@@ -77,6 +82,18 @@ class ScopeView {
   void DrawLeader(gdip::PointF point, const TrafficTarget& target, double variationDegrees, int band,
                   gdi::MatrixRecord& leader);
   void DrawDataBlock(int32_t slot);
+  // What the lines of one data block share.
+  struct BlockLine {
+    int32_t slot;
+    const gdi::BrushRecord* brush;
+    float em;  // the label font's, in design units
+  };
+  // One line of a data block, unless it cannot reach the element; the
+  // block's alignment is set before its first line drawn.
+  void DrawBlockLine(const BlockLine& block, int32_t line, const gdip::Char* text, gdip::PointF origin,
+                     bool& aligned);
+  // The label font's em in design units.
+  float LabelEm();
 
   // Measuring tools worked through the gauge's named variables.
   void DrawInteraction();
@@ -100,6 +117,10 @@ class ScopeView {
   gdi::GdiplusSession session_;
   ScopeResources resources_;
   bool resourcesCreated_ = false;
+  // The widest the trace pens have been made or set: what culling allows
+  // for, since a width change that GDI+ refused leaves a pen wider.
+  float widestTrace_ = 0.0f;
+  gdi::TextCache textCache_;
   Viewport viewport_;
 
   DrawParameterValues parameters_;

@@ -106,13 +106,17 @@ PointF ScopeView::PlaceTarget(uint32_t slot, const TrafficTarget& target, gdi::M
 }
 
 // A triangle for AI traffic, a circle for players; filled when picked.
+// Symbols that cannot reach the element are left out.
 void ScopeView::DrawSymbol(PointF p, bool isAi, bool picked, int band) {
   const gdi::PenRecord* pen = resources_.altitudePens[band].get();
   const gdi::BrushRecord* brush = resources_.altitudeBrushes[band].get();
+  const float penWidth = picked ? 0.0f : widestTrace_;
+  const CullWindow& cull = viewport_.Cull();
   if (isAi) {
     const PointF corners[3] = {{p.X, p.Y - kTriangleApex},
                                {p.X - kTriangleHalfBase, p.Y + kTriangleBase},
                                {p.X + kTriangleHalfBase, p.Y + kTriangleBase}};
+    if (!cull.MayTouch(PolygonBounds(corners, 3, penWidth))) return;
     if (picked) {
       Graphics()->FillPolygon(brush, corners, 3);
     } else {
@@ -123,6 +127,7 @@ void ScopeView::DrawSymbol(PointF p, bool isAi, bool picked, int band) {
   const float left = p.X - kCircleRadius;
   const float top = p.Y - kCircleRadius;
   const float size = 2.0f * kCircleRadius;
+  if (!cull.MayTouch(EllipseBounds(left, top, size, size, penWidth))) return;
   if (picked) {
     Graphics()->FillEllipse(brush, left, top, size, size);
   } else {
@@ -131,42 +136,67 @@ void ScopeView::DrawSymbol(PointF p, bool isAi, bool picked, int band) {
 }
 
 // Along the heading (corrected by the local magnetic variation), as long as
-// LeaderLengthUnits says.
+// LeaderLengthUnits says. A leader whose whole circle of reach cannot touch
+// the element is not even turned.
 void ScopeView::DrawLeader(PointF p, const TrafficTarget& target, double variationDegrees, int band,
                            gdi::MatrixRecord& leader) {
   const float length = LeaderLengthUnits(target.GroundSpeed(), options_.leaderMinutes, viewport_.UnitsPerNm());
+  if (!viewport_.Cull().MayTouch(LineBounds({p.X - length, p.Y - length}, {p.X + length, p.Y + length},
+                                            widestTrace_))) {
+    return;
+  }
   PointF end = {p.X, p.Y - length};
   leader.Reset();
   leader.RotateAt(ScreenDegrees(target.Heading() + variationDegrees), p, MatrixOrderPrepend);
   leader.TransformPoints(&end, 1);
+  if (!viewport_.Cull().MayTouch(LineBounds(p, end, widestTrace_))) return;
   Graphics()->DrawLine(resources_.altitudePens[band].get(), p, end);
 }
 
-// Call sign, altitude, heading and, outside reduced mode, ground speed, as
-// lines centred on the block's origin.
-void ScopeView::DrawDataBlock(int32_t slot) {
+float ScopeView::LabelEm() {
   gdi::FontRecord* font = resources_.labelFont.get();
-  const float h = (font != nullptr ? font->Size() : 0.0f) * kLineHeightFactor;
-  if (resources_.labelFormat) resources_.labelFormat->SetAlign(StringAlignmentCenter);
+  return EmDesignUnits(font != nullptr ? font->Size() : 0.0f, viewport_.DpiY());
+}
+
+// Call sign, altitude, heading and, outside reduced mode, ground speed, as
+// lines centred on the block's origin. Lines that cannot reach the element
+// are left out, and a block without any line drawn sets no alignment.
+void ScopeView::DrawDataBlock(int32_t slot) {
+  const gdi::FontRecord* font = resources_.labelFont.get();
+  const float h = (font != nullptr ? resources_.labelFont->Size() : 0.0f) * kLineHeightFactor;
   const int32_t labelPosition = parameters_.LabelPosition();
   const int32_t position = labelPosition == 4 ? (slot & 3) : labelPosition;
   const PointF offset = DataBlockOffset(position, h);
   const TrafficTarget& target = *traffic_->GetTarget(static_cast<uint32_t>(slot));
   const int band = AltitudeBand(target.AltitudeFeet());
   const PointF origin = {targetPositions_[slot].X + offset.X, targetPositions_[slot].Y + offset.Y};
-  const gdi::BrushRecord* brush = resources_.altitudeBrushes[band].get();
-  const gdi::StringFormatRecord* format = resources_.labelFormat.get();
+  const BlockLine block = {slot, resources_.altitudeBrushes[band].get(), LabelEm()};
+  bool aligned = false;
   auto& label = Module().dataBlockLabel;
   const size_t capacity = sizeof(label) / sizeof(label[0]);
 
-  Graphics()->DrawText(target.CallsignWide(), font, origin, brush, format);
+  DrawBlockLine(block, 0, target.CallsignWide(), origin, aligned);
   FormatWholeNumber(label, capacity, target.AltitudeFeet(), "FT", nullptr);
-  Graphics()->DrawText(label, font, {origin.X, origin.Y + h}, brush, format);
+  DrawBlockLine(block, 1, label, {origin.X, origin.Y + h}, aligned);
   FormatWholeNumber(label, capacity, target.Heading(), nullptr, kDegreeSign);
-  Graphics()->DrawText(label, font, {origin.X, origin.Y + 2.0f * h}, brush, format);
+  DrawBlockLine(block, 2, label, {origin.X, origin.Y + 2.0f * h}, aligned);
   if (traffic_->IsReducedMode() != 0) return;
   FormatWholeNumber(label, capacity, target.GroundSpeed(), "KTS", nullptr);
-  Graphics()->DrawText(label, font, {origin.X, origin.Y + 3.0f * h}, brush, format);
+  DrawBlockLine(block, 3, label, {origin.X, origin.Y + 3.0f * h}, aligned);
+}
+
+// With fast text, each line of each slot has a bitmap of its own.
+void ScopeView::DrawBlockLine(const BlockLine& block, int32_t line, const Char* text, PointF origin, bool& aligned) {
+  if (!viewport_.Cull().MayTouch(TextBounds(origin, text, block.em))) return;
+  gdi::StringFormatRecord* format = resources_.labelFormat.get();
+  if (!aligned && format != nullptr) format->SetAlign(StringAlignmentCenter);
+  aligned = true;
+  const gdi::FontRecord* font = resources_.labelFont.get();
+  if (options_.fastText) {
+    textCache_.Draw(*Graphics(), block.slot * kDataBlockLines + line, text, font, origin, block.brush, format);
+  } else {
+    Graphics()->DrawText(text, font, origin, block.brush, format);
+  }
 }
 
 }  // namespace pelmora

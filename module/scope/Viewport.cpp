@@ -16,6 +16,7 @@ void Viewport::KeepGraphics(DeviceContext dc) {
   if (graphics_) return;
   dc_ = dc;
   graphics_ = gdi::MakeGraphics(dc);
+  dpiY_ = graphics_ ? graphics_->DpiY() : 0.0f;
   pixelWidth_ = 0;
   pixelHeight_ = 0;
 }
@@ -25,11 +26,16 @@ void Viewport::KeepTransform(int32_t width, int32_t height) {
   if (width == pixelWidth_ && height == pixelHeight_) return;
   pixelWidth_ = width;
   pixelHeight_ = height;
+  transform_ = TransformFor(width, height);
+  cull_ = CullingOn() ? CullWindow(MapOf(transform_), width, height) : CullWindow();
   if (!graphics_) return;
   graphics_->ResetWorldTransform();
-  graphics_->ScaleWorldTransform(static_cast<float>(width / kDesignWidth), static_cast<float>(height / kDesignHeight),
-                                 MatrixOrderPrepend);
-  graphics_->TranslateWorldTransform(kDesignWidth * 0.5f, kDesignHeight * 0.5f, MatrixOrderPrepend);
+  transform_.ApplyTo(*graphics_);
+}
+
+gdi::ScaleTranslate Viewport::TransformFor(int32_t width, int32_t height) {
+  return {static_cast<float>(width / kDesignWidth), static_cast<float>(height / kDesignHeight), kDesignWidth * 0.5f,
+          kDesignHeight * 0.5f};
 }
 
 }  // namespace pelmora

@@ -56,7 +56,10 @@ class Element {
   }
 
   CullWindow Window() const {
-    return CullWindow(pelmora::ElementMap(width_, height_, kDesignWidth, kDesignHeight), width_, height_);
+    const pelmora::gdi::ScaleTranslate transform = {static_cast<float>(width_ / kDesignWidth),
+                                                    static_cast<float>(height_ / kDesignHeight), kDesignWidth * 0.5f,
+                                                    kDesignHeight * 0.5f};
+    return CullWindow(pelmora::MapOf(transform), width_, height_);
   }
   gdip::GpPen* Pen(float width) {
     for (size_t i = 0; i < penWidths_.size(); ++i) {

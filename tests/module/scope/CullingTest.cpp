@@ -8,6 +8,7 @@
 
 #include "GdiplusFake.h"
 #include "scope/Culling.h"
+#include "scope/Viewport.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ struct Size {
   int32_t height;
 };
 constexpr Size kSizes[] = {{626, 552}, {313, 276}, {1252, 1104}, {400, 700}};
+
+// The map of the viewport's transform for an element of that size.
+PixelMap ElementMap(int32_t width, int32_t height) { return pelmora::MapOf(pelmora::Viewport::TransformFor(width, height)); }
 
 // The world matrix the fake builds from the frame's own calls.
 PixelMap FakeWorldMap(int32_t width, int32_t height) {
@@ -37,9 +41,9 @@ PixelMap FakeWorldMap(int32_t width, int32_t height) {
   return map;
 }
 
-TEST(CullingMap, ElementMapIsTheFramesWorldTransform) {
+TEST(CullingMap, TheMapIsTheFramesWorldTransform) {
   for (const Size& size : kSizes) {
-    const PixelMap ours = pelmora::ElementMap(size.width, size.height, 1252.0f, 1104.0f);
+    const PixelMap ours = ElementMap(size.width, size.height);
     const PixelMap gdiplus = FakeWorldMap(size.width, size.height);
     const PointF probes[] = {{-626, -552}, {626, 552}, {0, 0}, {313.5f, -17.25f}};
     for (const PointF& p : probes) {
@@ -111,7 +115,7 @@ TEST(CullingWindow, CullsOnlyBeyondTheMarginOfEveryEdge) {
       {400.0f, false},
   };
   for (const Size& size : kSizes) {
-    const CullWindow window(pelmora::ElementMap(size.width, size.height, 1252.0f, 1104.0f), size.width, size.height);
+    const CullWindow window(ElementMap(size.width, size.height), size.width, size.height);
     for (int edge = 0; edge < 4; ++edge) {
       for (const Case& c : cases) {
         EXPECT_EQ(window.MayTouch(BeyondEdge(size, edge, c.pixelsOut)), c.mayTouch)
@@ -122,7 +126,7 @@ TEST(CullingWindow, CullsOnlyBeyondTheMarginOfEveryEdge) {
 }
 
 TEST(CullingWindow, UnknownBoxesAndWindowsWithoutAnElementCullNothing) {
-  const CullWindow window(pelmora::ElementMap(626, 552, 1252.0f, 1104.0f), 626, 552);
+  const CullWindow window(ElementMap(626, 552), 626, 552);
   const DesignBox unknown[] = {
       {NAN, 0, 1, 1},
       {5000, 5000, 5001, NAN},
@@ -141,7 +145,7 @@ TEST(CullingWindow, BoxesGoThroughATurnedMap) {
   // North beyond the top edge is culled on a north-up scope, but a quarter
   // turn clockwise brings it in on the right.
   const DesignBox north = {-5.0f, -605.0f, 5.0f, -595.0f};
-  const PixelMap northUp = pelmora::ElementMap(626, 552, 1252.0f, 1104.0f);
+  const PixelMap northUp = ElementMap(626, 552);
   EXPECT_FALSE(CullWindow(northUp, 626, 552).MayTouch(north));
   EXPECT_TRUE(CullWindow(northUp.Rotated(90.0f), 626, 552).MayTouch(north));
   EXPECT_FALSE(CullWindow(northUp.Rotated(90.0f), 626, 552).MayTouch({-5.0f, 700.0f, 5.0f, 710.0f}));
@@ -180,7 +184,7 @@ TEST(CullingBounds, TextBoxGrowsWithItsCharactersAndBreaksAreUnbounded) {
   EXPECT_GT(shortText.bottom, 50.0f + em);
 
   // Line breaks and tabs lay text out in ways no box of one line covers.
-  const CullWindow window(pelmora::ElementMap(626, 552, 1252.0f, 1104.0f), 626, 552);
+  const CullWindow window(ElementMap(626, 552), 626, 552);
   const gdip::Char* broken[] = {u"AB\nCD", u"AB\tCD", u"\rX", u"X\u2028Y", u"X\u0085Y"};
   for (const gdip::Char* text : broken) {
     EXPECT_TRUE(window.MayTouch(pelmora::TextBounds({-3000, -3000}, text, em)));

@@ -1,6 +1,7 @@
 // Traffic in whole frames through the module's test flavour: the radius the
 // scope asks for, and the demo scenario through the simulator's own
 // declaration of the traffic interface.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "GdiplusFake.h"
 #include "ScopeHarness.h"
 #include "ScriptedProvider.h"
+#include "Geo.h"
 #include "TrafficStandIns.h"
 
 namespace {
@@ -43,10 +45,20 @@ TEST_F(TrafficFrameTest, QueryRadiusFollowsZoomStep) {
   }
 }
 
+// Where an aircraft lies on the scope at zoom step 13 (27.6 design units per
+// NM), near enough on a flat earth for telling the middle of the element
+// from what lies well beyond it.
+gdip::PointF OnScope(const sim::GeoPoint& own, const sim::GeoPoint& at) {
+  const double eastNm = (at.longitude - own.longitude) * 60.0 * std::cos(sim::Radians(own.latitude));
+  const double northNm = (at.latitude - own.latitude) * 60.0;
+  return {static_cast<float>(eastNm * 27.6), static_cast<float>(-northNm * 27.6)};
+}
+
 // The module against the simulator's own declaration of the traffic
 // interface: one frame of the demo scenario calls each slot as often as the
-// protocol says and no placeholder at all, and the call signs reach the
-// data blocks (all but the own aircraft in slot 0).
+// protocol says and no placeholder at all, and the call signs of targets
+// on the element reach the data blocks (all but the own aircraft in slot 0);
+// those far beyond the element's edges are culled.
 TEST_F(TrafficFrameTest, DemoScenarioThroughTheSimulatorsInterface) {
   sim::Scenario scenario = sim::DefaultScenario();
   sim::TrafficStandIns world(harness.host, scenario);
@@ -62,12 +74,25 @@ TEST_F(TrafficFrameTest, DemoScenarioThroughTheSimulatorsInterface) {
 
   int aircraft = 1;                   // the own aircraft
   std::vector<std::string> airborne;  // the scope leaves out what is on the ground
+  std::vector<std::string> beyond;    // airborne, but far off the element
+  // Call signs hang below the symbols; text reaches well beyond them.
+  auto inside = [&](const sim::GeoPoint& at) {
+    const gdip::PointF p = OnScope(scenario.own.position, at);
+    return std::fabs(p.X) < 560.0f && p.Y > -540.0f && p.Y < 500.0f;
+  };
+  auto farOff = [&](const sim::GeoPoint& at) {
+    const gdip::PointF p = OnScope(scenario.own.position, at);
+    return std::fabs(p.X) > 760.0f || p.Y < -640.0f || p.Y > 600.0f;
+  };
   for (const sim::ScenarioAircraft& ai : scenario.ai) {
     if (sim::DistanceNm(scenario.own.position, ai.position) > 28.0) continue;
     ++aircraft;
-    if (sim::TrafficModel::AltAboveGroundFeet(ai) > 100) airborne.push_back(ai.atcId);
+    if (sim::TrafficModel::AltAboveGroundFeet(ai) <= 100) continue;
+    if (inside(ai.position)) airborne.push_back(ai.atcId);
+    if (farOff(ai.position)) beyond.push_back(ai.atcId);
   }
   ASSERT_GT(airborne.size(), 25u);
+  ASSERT_FALSE(beyond.empty()) << "the demo has traffic beyond the element";
   const sim::TrafficInfo& info = world.Interface();
   EXPECT_EQ(info.Calls(8), 8);
   EXPECT_EQ(info.Calls(9), 3);
@@ -86,8 +111,11 @@ TEST_F(TrafficFrameTest, DemoScenarioThroughTheSimulatorsInterface) {
   };
   EXPECT_FALSE(shown(scenario.own.atcId)) << "slot 0 is the own aircraft in ordinary mode";
   for (const std::string& atcId : airborne) EXPECT_TRUE(shown(atcId)) << atcId;
+  for (const std::string& atcId : beyond) EXPECT_FALSE(shown(atcId)) << atcId << " is culled";
   for (const sim::ScenarioPlayer& player : scenario.players) {
-    EXPECT_TRUE(shown(player.name.substr(0, 49))) << player.name;
+    if (inside(player.position)) {
+      EXPECT_TRUE(shown(player.name.substr(0, 49))) << player.name;
+    }
   }
 }
 

@@ -1,0 +1,197 @@
+// Culling must leave the picture byte for byte as it was, and fast text
+// within a level per channel on 99.9% of the pixels: the module against its
+// flavour built without culling (PelmoraNoCulling), both hosted side by
+// side on libgdiplus with the same traffic, parameters and gauge variables,
+// over scenes of every zoom step, every data-block placement, the sweep,
+// the measuring tools, two element sizes and an own aircraft moving at
+// 450 kt. A differing pair of frames is written as comparison-*.png.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Canvas.h"
+#include "Simulation.h"
+
+namespace {
+
+struct Difference {
+  long pixels = 0;     // any channel differs
+  long beyondOne = 0;  // a channel differs by more than one level
+};
+
+Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  Difference d;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    int largest = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      largest = std::max(largest, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+    }
+    d.pixels += largest > 0 ? 1 : 0;
+    d.beyondOne += largest > 1 ? 1 : 0;
+  }
+  return d;
+}
+
+// One run of the scenes with one module. The simulator hosts one scope at
+// a time, so the flavour that draws everything runs first and keeps its
+// frames, then the module under test runs the same scenes and each of its
+// frames is compared with the kept one.
+class Comparison {
+ public:
+  Comparison(const char* modulePath, bool fastText, int width, int height) {
+    sim::Options options;
+    options.width = width;
+    options.height = height;
+    options.modulePath = modulePath;
+    std::string error;
+    simulation_ = sim::Simulation::Start(options, error);
+    EXPECT_TRUE(simulation_) << error;
+    if (!simulation_) return;
+    if (fastText) Set("Pelmora_FastText", 1.0);
+    // 450 kt on a diagonal, so targets drift across pixels both ways.
+    simulation_->Traffic().Model().State().own.groundSpeedKnots = 450.0;
+    simulation_->Traffic().Model().State().own.headingTrue = 35.0;
+  }
+  bool Ready() const { return simulation_ != nullptr; }
+  // The scope goes, its kept frames stay.
+  void Finish() { simulation_.reset(); }
+  sim::Simulation& Scope() { return *simulation_; }
+  void Set(const char* variable, double value) { simulation_->Host().SetVariable(variable, value); }
+
+  // Keeps every frame, or compares each with the kept one of the same
+  // scene: fast text may differ by a level, and by more on 0.1% of the
+  // pixels; culling not at all.
+  void KeepFrames() { keep_ = true; }
+  void CompareWith(const Comparison& kept, bool fastText) {
+    kept_ = &kept;
+    fastText_ = fastText;
+  }
+
+  void Frame(const std::string& scene) {
+    simulation_->Frame();
+    const std::vector<uint32_t>& pixels = simulation_->Surface().ReadPixels();
+    if (keep_) frames_.push_back(pixels);
+    if (kept_ == nullptr || compared_ >= kept_->frames_.size()) return;
+    const std::vector<uint32_t>& before = kept_->frames_[compared_++];
+    const Difference d = Compare(pixels, before);
+    const long allowed = fastText_ ? static_cast<long>(pixels.size()) / 1000 : 0;
+    const long counted = fastText_ ? d.beyondOne : d.pixels;
+    if (counted > allowed) {
+      std::string error;
+      simulation_->Surface().SavePng(std::string(PELMORA_TEST_OUTPUT) + "/comparison-tested.png", error);
+    }
+    EXPECT_LE(counted, allowed) << scene << ": " << d.pixels << " pixels differ, " << d.beyondOne
+                                << " by more than one level";
+    mostDiffering_ = std::max(mostDiffering_, d.pixels);
+  }
+  size_t Compared() const { return compared_; }
+  size_t Kept() const { return frames_.size(); }
+  long MostDiffering() const { return mostDiffering_; }
+
+ private:
+  std::unique_ptr<sim::Simulation> simulation_;
+  bool keep_ = false;
+  std::vector<std::vector<uint32_t>> frames_;
+  const Comparison* kept_ = nullptr;
+  bool fastText_ = false;
+  size_t compared_ = 0;
+  long mostDiffering_ = 0;
+};
+
+// Mouse positions are the gauge's: design units from the top-left corner.
+void Mouse(Comparison& c, double x, double y) {
+  c.Set("Mouse_Move_X", 626.0 + x);
+  c.Set("Mouse_Move_Y", 552.0 + y);
+}
+
+void Tool(Comparison& c, int action, int step) {
+  c.Set("User_Action", action);
+  c.Set("Action_Step", step);
+}
+
+// The scenes, in an order that keeps the traffic moving throughout.
+void Scenes(Comparison& c, const std::string& size) {
+  auto parameters = [&c](const std::function<void(sim::DrawParameters&)>& change) { change(c.Scope().Parameters()); };
+  for (int step = 6; step <= 20; ++step) {
+    c.Set("ZoomStep0", step);
+    c.Frame(size + " zoom step " + std::to_string(step));
+  }
+  c.Set("ZoomStep0", 13);
+  for (int position : {0, 1, 2, 3, 4, 7, -1}) {
+    parameters([&](sim::DrawParameters& p) { p.labelPosition = position; });
+    c.Frame(size + " label position " + std::to_string(position));
+    c.Frame(size + " label position " + std::to_string(position) + ", again");
+  }
+  parameters([](sim::DrawParameters& p) { p.sweep = true; });
+  for (int i = 0; i < 3; ++i) c.Frame(size + " sweep");
+  // The tools: range and bearing from the centre to the mouse, between
+  // two points, a heading wedge and a line between two targets, picked
+  // where the demo traffic is densest (either hits or misses a target the
+  // same way in both).
+  Mouse(c, 180.0, -120.0);
+  Tool(c, 1, 0);
+  c.Frame(size + " range from the centre");
+  Tool(c, 3, 0);
+  c.Frame(size + " range between points, aimed");
+  Mouse(c, -240.0, 200.0);
+  Tool(c, 3, 1);
+  c.Frame(size + " range between points");
+  for (int action : {4, 2}) {
+    for (double x = -300.0; x <= 300.0; x += 300.0) {
+      Mouse(c, x, 0.3 * x);
+      Tool(c, action, 0);
+      c.Frame(size + " tool " + std::to_string(action) + ", aimed");
+      Tool(c, action, 1);
+      c.Frame(size + " tool " + std::to_string(action) + ", picked at " + std::to_string(x));
+      c.Frame(size + " tool " + std::to_string(action) + ", shown");
+    }
+  }
+  Tool(c, 0, 0);
+  parameters([](sim::DrawParameters& p) { p.sweep = false; });
+  for (int i = 0; i < 8; ++i) c.Frame(size + " moving, frame " + std::to_string(i));
+}
+
+const std::pair<int, int> kSizes[] = {{626, 552}, {313, 276}};
+
+TEST(CullingComparison, CullingLeavesEveryPixelAsItWas) {
+  for (const auto& size : kSizes) {
+    const std::string name = std::to_string(size.first) + "x" + std::to_string(size.second);
+    Comparison whole(PELMORA_NO_CULLING_MODULE, false, size.first, size.second);
+    ASSERT_TRUE(whole.Ready());
+    whole.KeepFrames();
+    Scenes(whole, name);
+    whole.Finish();
+    Comparison culled(PELMORA_MODULE, false, size.first, size.second);
+    ASSERT_TRUE(culled.Ready());
+    culled.CompareWith(whole, false);
+    Scenes(culled, name);
+    EXPECT_EQ(culled.Compared(), whole.Kept());
+    EXPECT_EQ(culled.MostDiffering(), 0) << name;
+  }
+}
+
+TEST(CullingComparison, FastTextIsWithinALevelAlmostEverywhere) {
+  for (const auto& size : kSizes) {
+    const std::string name = std::to_string(size.first) + "x" + std::to_string(size.second);
+    Comparison whole(PELMORA_NO_CULLING_MODULE, false, size.first, size.second);
+    ASSERT_TRUE(whole.Ready());
+    whole.KeepFrames();
+    Scenes(whole, name);
+    whole.Finish();
+    Comparison fast(PELMORA_MODULE, true, size.first, size.second);
+    ASSERT_TRUE(fast.Ready());
+    fast.CompareWith(whole, true);
+    Scenes(fast, name);
+    EXPECT_EQ(fast.Compared(), whole.Kept());
+    std::printf("fast text at %s: at most %ld pixels differ in any of %zu frames\n", name.c_str(),
+                fast.MostDiffering(), fast.Compared());
+  }
+}
+
+}  // namespace
