@@ -3,8 +3,8 @@
 // flavour built without culling (PelmoraNoCulling), both hosted side by
 // side on libgdiplus with the same traffic, parameters and gauge variables,
 // over scenes of every zoom step, every data-block placement, the sweep,
-// the measuring tools, two element sizes and an own aircraft moving at
-// 450 kt. A differing pair of frames is written as comparison-*.png.
+// the measuring tools, heading-up, two element sizes and an own aircraft
+// moving at 450 kt. A differing pair of frames is written as comparison-*.png.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -154,6 +154,17 @@ void Scenes(Comparison& c, const std::string& size) {
   }
   Tool(c, 0, 0);
   parameters([](sim::DrawParameters& p) { p.sweep = false; });
+  // Heading-up turns the targets about the centre; leaders of minutes of
+  // flight reach further than those of ground speed.
+  c.Set("Pelmora_HeadingUp", 1.0);
+  c.Set("Pelmora_LeaderMinutes", 2.0);
+  for (int step : {13, 11}) {
+    c.Set("ZoomStep0", step);
+    for (int i = 0; i < 2; ++i) c.Frame(size + " heading-up, zoom step " + std::to_string(step));
+  }
+  c.Set("Pelmora_HeadingUp", 0.0);
+  c.Set("Pelmora_LeaderMinutes", 0.0);
+  c.Set("ZoomStep0", 13);
   for (int i = 0; i < 8; ++i) c.Frame(size + " moving, frame " + std::to_string(i));
 }
 
