@@ -135,8 +135,10 @@ void GDIP_API GdipFree(void* ptr);
 gdip::Status GDIP_API GdipCreateFromHDC(gdip::DeviceContext hdc, gdip::GpGraphics** graphics);
 gdip::Status GDIP_API GdipDeleteGraphics(gdip::GpGraphics* graphics);
 gdip::Status GDIP_API GdipResetWorldTransform(gdip::GpGraphics* graphics);
-gdip::Status GDIP_API GdipScaleWorldTransform(gdip::GpGraphics* graphics, gdip::Real sx, gdip::Real sy, gdip::MatrixOrder order);
-gdip::Status GDIP_API GdipTranslateWorldTransform(gdip::GpGraphics* graphics, gdip::Real dx, gdip::Real dy, gdip::MatrixOrder order);
+gdip::Status GDIP_API GdipScaleWorldTransform(gdip::GpGraphics* graphics, gdip::Real sx, gdip::Real sy,
+                                              gdip::MatrixOrder order);
+gdip::Status GDIP_API GdipTranslateWorldTransform(gdip::GpGraphics* graphics, gdip::Real dx, gdip::Real dy,
+                                                  gdip::MatrixOrder order);
 gdip::Status GDIP_API GdipGraphicsClear(gdip::GpGraphics* graphics, gdip::Argb color);
 gdip::Status GDIP_API GdipSetSmoothingMode(gdip::GpGraphics* graphics, gdip::SmoothingMode mode);
 gdip::Status GDIP_API GdipSetTextRenderingHint(gdip::GpGraphics* graphics, gdip::TextRenderingHint hint);
@@ -149,11 +151,11 @@ gdip::Status GDIP_API GdipSetPenWidth(gdip::GpPen* pen, gdip::Real width);
 gdip::Status GDIP_API GdipSetPenDashArray(gdip::GpPen* pen, const gdip::Real* dashes, int32_t count);
 
 gdip::Status GDIP_API GdipCreateFontFamilyFromName(const gdip::Char* name, gdip::GpFontCollection* collection,
-                                             gdip::GpFontFamily** family);
+                                                   gdip::GpFontFamily** family);
 gdip::Status GDIP_API GdipGetGenericFontFamilySansSerif(gdip::GpFontFamily** family);
 gdip::Status GDIP_API GdipDeleteFontFamily(gdip::GpFontFamily* family);
 gdip::Status GDIP_API GdipCreateFont(const gdip::GpFontFamily* family, gdip::Real emSize, int32_t style, int32_t unit,
-                               gdip::GpFont** font);
+                                     gdip::GpFont** font);
 gdip::Status GDIP_API GdipDeleteFont(gdip::GpFont* font);
 gdip::Status GDIP_API GdipGetFontSize(gdip::GpFont* font, gdip::Real* size);
 
@@ -161,51 +163,54 @@ gdip::Status GDIP_API GdipCreateStringFormat(int32_t flags, uint16_t language, g
 gdip::Status GDIP_API GdipDeleteStringFormat(gdip::GpStringFormat* format);
 gdip::Status GDIP_API GdipSetStringFormatAlign(gdip::GpStringFormat* format, gdip::StringAlignment align);
 
-gdip::Status GDIP_API GdipDrawLine(gdip::GpGraphics* graphics, gdip::GpPen* pen, gdip::Real x1, gdip::Real y1, gdip::Real x2, gdip::Real y2);
-gdip::Status GDIP_API GdipDrawPolygon(gdip::GpGraphics* graphics, gdip::GpPen* pen, const gdip::PointF* points, int32_t count);
+gdip::Status GDIP_API GdipDrawLine(gdip::GpGraphics* graphics, gdip::GpPen* pen, gdip::Real x1, gdip::Real y1,
+                                   gdip::Real x2, gdip::Real y2);
+gdip::Status GDIP_API GdipDrawPolygon(gdip::GpGraphics* graphics, gdip::GpPen* pen, const gdip::PointF* points,
+                                      int32_t count);
 gdip::Status GDIP_API GdipFillPolygon(gdip::GpGraphics* graphics, gdip::GpBrush* brush, const gdip::PointF* points,
-                                int32_t count, gdip::FillMode mode);
-gdip::Status GDIP_API GdipDrawEllipse(gdip::GpGraphics* graphics, gdip::GpPen* pen, gdip::Real x, gdip::Real y, gdip::Real width,
-                                gdip::Real height);
-gdip::Status GDIP_API GdipFillEllipse(gdip::GpGraphics* graphics, gdip::GpBrush* brush, gdip::Real x, gdip::Real y, gdip::Real width,
-                                gdip::Real height);
+                                      int32_t count, gdip::FillMode mode);
+gdip::Status GDIP_API GdipDrawEllipse(gdip::GpGraphics* graphics, gdip::GpPen* pen, gdip::Real x, gdip::Real y,
+                                      gdip::Real width, gdip::Real height);
+gdip::Status GDIP_API GdipFillEllipse(gdip::GpGraphics* graphics, gdip::GpBrush* brush, gdip::Real x, gdip::Real y,
+                                      gdip::Real width, gdip::Real height);
 gdip::Status GDIP_API GdipDrawString(gdip::GpGraphics* graphics, const gdip::Char* text, int32_t length,
-                               const gdip::GpFont* font, const gdip::RectF* layout, const gdip::GpStringFormat* format,
-                               const gdip::GpBrush* brush);
+                                     const gdip::GpFont* font, const gdip::RectF* layout,
+                                     const gdip::GpStringFormat* format, const gdip::GpBrush* brush);
 // The box a text would take drawn in layout with format, in world units;
 // the two counts may be null.
 gdip::Status GDIP_API GdipMeasureString(gdip::GpGraphics* graphics, const gdip::Char* text, int32_t length,
-                                  const gdip::GpFont* font, const gdip::RectF* layout,
-                                  const gdip::GpStringFormat* format, gdip::RectF* boundingBox,
-                                  int32_t* codepointsFitted, int32_t* linesFilled);
+                                        const gdip::GpFont* font, const gdip::RectF* layout,
+                                        const gdip::GpStringFormat* format, gdip::RectF* boundingBox,
+                                        int32_t* codepointsFitted, int32_t* linesFilled);
 
 gdip::Status GDIP_API GdipCreateMatrix(gdip::GpMatrix** matrix);
 gdip::Status GDIP_API GdipDeleteMatrix(gdip::GpMatrix* matrix);
-gdip::Status GDIP_API GdipSetMatrixElements(gdip::GpMatrix* matrix, gdip::Real m11, gdip::Real m12, gdip::Real m21, gdip::Real m22,
-                                      gdip::Real dx, gdip::Real dy);
-gdip::Status GDIP_API GdipTranslateMatrix(gdip::GpMatrix* matrix, gdip::Real dx, gdip::Real dy, gdip::MatrixOrder order);
+gdip::Status GDIP_API GdipSetMatrixElements(gdip::GpMatrix* matrix, gdip::Real m11, gdip::Real m12, gdip::Real m21,
+                                            gdip::Real m22, gdip::Real dx, gdip::Real dy);
+gdip::Status GDIP_API GdipTranslateMatrix(gdip::GpMatrix* matrix, gdip::Real dx, gdip::Real dy,
+                                          gdip::MatrixOrder order);
 gdip::Status GDIP_API GdipRotateMatrix(gdip::GpMatrix* matrix, gdip::Real angleDegrees, gdip::MatrixOrder order);
 gdip::Status GDIP_API GdipTransformMatrixPoints(gdip::GpMatrix* matrix, gdip::PointF* points, int32_t count);
 
 // Text drawn once into a small bitmap and copied onto the scope afterwards.
 gdip::Status GDIP_API GdipDrawImageRectI(gdip::GpGraphics* graphics, gdip::GpImage* image, int32_t x, int32_t y,
-                                   int32_t width, int32_t height);
+                                         int32_t width, int32_t height);
 gdip::Status GDIP_API GdipGetDpiY(gdip::GpGraphics* graphics, gdip::Real* dpi);
 
 // Used by the simulator's canvas only.
-gdip::Status GDIP_API GdipCreateBitmapFromScan0(int32_t width, int32_t height, int32_t stride,
-                                          int32_t format, unsigned char* scan0, gdip::GpBitmap** bitmap);
+gdip::Status GDIP_API GdipCreateBitmapFromScan0(int32_t width, int32_t height, int32_t stride, int32_t format,
+                                                unsigned char* scan0, gdip::GpBitmap** bitmap);
 gdip::Status GDIP_API GdipGetImageGraphicsContext(gdip::GpImage* image, gdip::GpGraphics** graphics);
 gdip::Status GDIP_API GdipGetDC(gdip::GpGraphics* graphics, gdip::DeviceContext* hdc);
 gdip::Status GDIP_API GdipReleaseDC(gdip::GpGraphics* graphics, gdip::DeviceContext hdc);
 gdip::Status GDIP_API GdipDisposeImage(gdip::GpImage* image);
-gdip::Status GDIP_API GdipBitmapLockBits(gdip::GpBitmap* bitmap, const gdip::Rect* rect, uint32_t flags,
-                                   int32_t format, gdip::BitmapData* data);
+gdip::Status GDIP_API GdipBitmapLockBits(gdip::GpBitmap* bitmap, const gdip::Rect* rect, uint32_t flags, int32_t format,
+                                         gdip::BitmapData* data);
 gdip::Status GDIP_API GdipBitmapUnlockBits(gdip::GpBitmap* bitmap, gdip::BitmapData* data);
 gdip::Status GDIP_API GdipGetImageEncodersSize(uint32_t* count, uint32_t* size);
 gdip::Status GDIP_API GdipGetImageEncoders(uint32_t count, uint32_t size, gdip::ImageCodecInfo* encoders);
 gdip::Status GDIP_API GdipSaveImageToFile(gdip::GpImage* image, const gdip::Char* fileName, const gdip::Guid* encoder,
-                                    const void* parameters);
+                                          const void* parameters);
 
 // Used by the picture checks of the Windows smoke tests (Linux only).
 gdip::Status GDIP_API GdipCreateBitmapFromFile(const gdip::Char* fileName, gdip::GpBitmap** bitmap);

@@ -267,8 +267,8 @@ void TextCache::Probe(Entry& entry, bool alongX, PointF phase, const Char* text,
   }
 }
 
-void TextCache::Draw(GraphicsRecord& graphics, int32_t slot, const Char* text, const FontRecord* font,
-                     PointF origin, const BrushRecord* brush, const StringFormatRecord* format) {
+void TextCache::Draw(GraphicsRecord& graphics, int32_t slot, const Char* text, const FontRecord* font, PointF origin,
+                     const BrushRecord* brush, const StringFormatRecord* format) {
   auto direct = [&] {
     ++counts_.direct;
     graphics.DrawText(text, font, origin, brush, format);

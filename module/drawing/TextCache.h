@@ -90,8 +90,8 @@ class TextCache {
   // Draws text as graphics.DrawText(text, font, origin, brush, format)
   // would, through slot's bitmap when it can. graphics' world transform
   // must be the prepared one; it is again when this returns.
-  void Draw(GraphicsRecord& graphics, int32_t slot, const gdip::Char* text, const FontRecord* font,
-            gdip::PointF origin, const BrushRecord* brush, const StringFormatRecord* format);
+  void Draw(GraphicsRecord& graphics, int32_t slot, const gdip::Char* text, const FontRecord* font, gdip::PointF origin,
+            const BrushRecord* brush, const StringFormatRecord* format);
 
   const Counts& DrawCounts() const { return counts_; }
 

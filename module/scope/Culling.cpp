@@ -33,9 +33,7 @@ bool BreaksLayout(Char c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 
 
 }  // namespace
 
-PixelMap PixelMap::Scaled(float sx, float sy) const {
-  return {sx * m11, sx * m12, sy * m21, sy * m22, dx, dy};
-}
+PixelMap PixelMap::Scaled(float sx, float sy) const { return {sx * m11, sx * m12, sy * m21, sy * m22, dx, dy}; }
 
 PixelMap PixelMap::Translated(float tx, float ty) const {
   return {m11, m12, m21, m22, tx * m11 + ty * m21 + dx, tx * m12 + ty * m22 + dy};

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/PanelServices.h"
 #include "core/ModuleState.h"
 #include "core/Numeric.h"
+#include "host/PanelServices.h"
 
 namespace pelmora {
 

@@ -90,8 +90,7 @@ class ScopeView {
   };
   // One line of a data block, unless it cannot reach the element; the
   // block's alignment is set before its first line drawn.
-  void DrawBlockLine(const BlockLine& block, int32_t line, const gdip::Char* text, gdip::PointF origin,
-                     bool& aligned);
+  void DrawBlockLine(const BlockLine& block, int32_t line, const gdip::Char* text, gdip::PointF origin, bool& aligned);
   // The label font's em in design units.
   float LabelEm();
 

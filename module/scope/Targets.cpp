@@ -141,8 +141,8 @@ void ScopeView::DrawSymbol(PointF p, bool isAi, bool picked, int band) {
 void ScopeView::DrawLeader(PointF p, const TrafficTarget& target, double variationDegrees, int band,
                            gdi::MatrixRecord& leader) {
   const float length = LeaderLengthUnits(target.GroundSpeed(), options_.leaderMinutes, viewport_.UnitsPerNm());
-  if (!viewport_.Cull().MayTouch(LineBounds({p.X - length, p.Y - length}, {p.X + length, p.Y + length},
-                                            widestTrace_))) {
+  if (!viewport_.Cull().MayTouch(
+          LineBounds({p.X - length, p.Y - length}, {p.X + length, p.Y + length}, widestTrace_))) {
     return;
   }
   PointF end = {p.X, p.Y - length};

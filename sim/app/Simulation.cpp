@@ -65,8 +65,10 @@ bool Simulation::Resize(int width, int height, std::string& error) {
   if (!resized) return false;
   // A second resize before a frame: the module never drew into the newest
   // canvas, so that one can go at once; the retired one stays.
-  if (retiredCanvas_) canvas_.reset();
-  else retiredCanvas_ = std::move(canvas_);
+  if (retiredCanvas_)
+    canvas_.reset();
+  else
+    retiredCanvas_ = std::move(canvas_);
   canvas_ = std::move(resized);
   return true;
 }

@@ -130,8 +130,8 @@ Scenario DefaultScenario() {
                            kFieldElevationFeet, c.headingTrue, c.groundSpeedKnots});
   }
   for (const PlacedPlayer& p : kPlayers) {
-    scenario.players.push_back({p.name, Destination(scenario.own.position, p.bearingDegrees, p.rangeNm),
-                                p.altitudeFeet, p.headingTrue, p.groundSpeedKnots});
+    scenario.players.push_back({p.name, Destination(scenario.own.position, p.bearingDegrees, p.rangeNm), p.altitudeFeet,
+                                p.headingTrue, p.groundSpeedKnots});
   }
   return scenario;
 }

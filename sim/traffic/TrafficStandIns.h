@@ -16,10 +16,10 @@ namespace sim {
 
 // Simulator variable tokens of the own aircraft.
 enum OwnAircraftToken : int32_t {
-  kTokenOwnLatitude = 71,         // metres north of the equator
-  kTokenOwnLongitude = 72,        // 2^48 units per turn
-  kTokenMagneticVariation = 82,   // degrees, east positive
-  kTokenHostClock = 604,          // seconds
+  kTokenOwnLatitude = 71,        // metres north of the equator
+  kTokenOwnLongitude = 72,       // 2^48 units per turn
+  kTokenMagneticVariation = 82,  // degrees, east positive
+  kTokenHostClock = 604,         // seconds
 };
 
 class TrafficStandIns {

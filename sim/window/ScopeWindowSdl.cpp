@@ -80,16 +80,14 @@ class ScopeWindow {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       switch (event.type) {
-        case SDL_QUIT:
-          return false;
+        case SDL_QUIT: return false;
         case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !FitTo(event.window.data1, event.window.data2, error)) {
+          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+              !FitTo(event.window.data1, event.window.data2, error)) {
             return false;
           }
           break;
-        case SDL_MOUSEMOTION:
-          Mouse(event.motion.x, event.motion.y);
-          break;
+        case SDL_MOUSEMOTION: Mouse(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
           if (event.button.button == SDL_BUTTON_LEFT && Mouse(event.button.x, event.button.y)) gauge_.Click();
           break;
@@ -99,8 +97,7 @@ class ScopeWindow {
         case SDL_KEYDOWN:
           if (!Key(event.key.keysym.sym)) return false;
           break;
-        default:
-          break;
+        default: break;
       }
     }
     return true;
@@ -149,24 +146,19 @@ class ScopeWindow {
   bool Key(SDL_Keycode key) {
     switch (key) {
       case SDLK_q: return false;
-      case SDLK_1: case SDLK_2: case SDLK_3: case SDLK_4:
-        gauge_.ChooseTool(static_cast<int>(key - SDLK_0));
-        break;
-      case SDLK_0: case SDLK_ESCAPE:
-        gauge_.ChooseTool(kIdle);
-        break;
-      case SDLK_PLUS: case SDLK_EQUALS: case SDLK_KP_PLUS:
-        gauge_.ZoomBy(-1);
-        break;
-      case SDLK_MINUS: case SDLK_KP_MINUS:
-        gauge_.ZoomBy(1);
-        break;
-      case SDLK_a:
-        gauge_.ToggleSource(Source::FsAi);
-        break;
-      case SDLK_m:
-        gauge_.ToggleSource(Source::Wexnet);
-        break;
+      case SDLK_1:
+      case SDLK_2:
+      case SDLK_3:
+      case SDLK_4: gauge_.ChooseTool(static_cast<int>(key - SDLK_0)); break;
+      case SDLK_0:
+      case SDLK_ESCAPE: gauge_.ChooseTool(kIdle); break;
+      case SDLK_PLUS:
+      case SDLK_EQUALS:
+      case SDLK_KP_PLUS: gauge_.ZoomBy(-1); break;
+      case SDLK_MINUS:
+      case SDLK_KP_MINUS: gauge_.ZoomBy(1); break;
+      case SDLK_a: gauge_.ToggleSource(Source::FsAi); break;
+      case SDLK_m: gauge_.ToggleSource(Source::Wexnet); break;
       case SDLK_r:
         reduced_ = !reduced_;
         simulation_.Traffic().Interface().SetReducedMode(reduced_);
@@ -176,14 +168,9 @@ class ScopeWindow {
         sweep = !sweep.value_or(false);
         break;
       }
-      case SDLK_LEFT:
-        simulation_.Traffic().Model().TurnOwn(-kTurnDegrees);
-        break;
-      case SDLK_RIGHT:
-        simulation_.Traffic().Model().TurnOwn(kTurnDegrees);
-        break;
-      default:
-        break;
+      case SDLK_LEFT: simulation_.Traffic().Model().TurnOwn(-kTurnDegrees); break;
+      case SDLK_RIGHT: simulation_.Traffic().Model().TurnOwn(kTurnDegrees); break;
+      default: break;
     }
     return true;
   }

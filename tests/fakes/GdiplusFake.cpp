@@ -187,9 +187,8 @@ Status NotImplemented(const char* name, std::initializer_list<const void*> handl
 using Matrix = std::array<double, 6>;
 
 Matrix Multiply(const Matrix& a, const Matrix& b) {
-  return {a[0] * b[0] + a[1] * b[2],        a[0] * b[1] + a[1] * b[3],
-          a[2] * b[0] + a[3] * b[2],        a[2] * b[1] + a[3] * b[3],
-          a[4] * b[0] + a[5] * b[2] + b[4], a[4] * b[1] + a[5] * b[3] + b[5]};
+  return {a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3],        a[2] * b[0] + a[3] * b[2],
+          a[2] * b[1] + a[3] * b[3], a[4] * b[0] + a[5] * b[2] + b[4], a[4] * b[1] + a[5] * b[3] + b[5]};
 }
 
 // Prepend applies op to points before m (m = op * m), append after (m = m * op).
@@ -211,9 +210,7 @@ Status Transform(const char* name, const void* handle, Kind kind, const Matrix& 
   return entry.Returned();
 }
 
-PointF Apply(const float m[6], PointF p) {
-  return {p.X * m[0] + p.Y * m[2] + m[4], p.X * m[1] + p.Y * m[3] + m[5]};
-}
+PointF Apply(const float m[6], PointF p) { return {p.X * m[0] + p.Y * m[2] + m[4], p.X * m[1] + p.Y * m[3] + m[5]}; }
 
 // A call that only checks its handles and records its numbers.
 Status Plain(const char* name, std::initializer_list<const void*> handles, bool valid,
@@ -267,9 +264,7 @@ size_t CountOf(const std::string& name) {
 
 void SetRecording(bool on) { S().recording = on; }
 
-void FailCall(const std::string& name, Status status, int nth) {
-  S().failures.push_back({name, status, nth, false});
-}
+void FailCall(const std::string& name, Status status, int nth) { S().failures.push_back({name, status, nth, false}); }
 void FailAlways(const std::string& name, Status status) { S().failures.push_back({name, status, 0, true}); }
 void FailAlloc(int nth) { FailCall("GdipAlloc", OutOfMemory, nth); }
 
@@ -377,8 +372,7 @@ Status GdipScaleWorldTransform(GpGraphics* graphics, Real sx, Real sy, MatrixOrd
 
 Status GdipTranslateWorldTransform(GpGraphics* graphics, Real dx, Real dy, MatrixOrder order) {
   const fake::Matrix op = {1, 0, 0, 1, dx, dy};
-  return fake::Transform("GdipTranslateWorldTransform", graphics, Kind::Graphics, op, order,
-                         {dx, dy, double(order)});
+  return fake::Transform("GdipTranslateWorldTransform", graphics, Kind::Graphics, op, order, {dx, dy, double(order)});
 }
 
 Status GdipGraphicsClear(GpGraphics* graphics, Argb color) {
@@ -537,14 +531,14 @@ Status GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, Real x, Real y, Rea
                {x, y, width, height});
 }
 
-Status GdipDrawString(GpGraphics* graphics, const Char* text, int32_t length, const GpFont* font,
-                      const RectF* layout, const GpStringFormat* format, const GpBrush* brush) {
+Status GdipDrawString(GpGraphics* graphics, const Char* text, int32_t length, const GpFont* font, const RectF* layout,
+                      const GpStringFormat* format, const GpBrush* brush) {
   Entry entry("GdipDrawString");
   entry.Handles({graphics, font, format, brush}).Args({double(length)}).Text(text, length);
   if (layout != nullptr) entry.Args({layout->X, layout->Y, layout->Width, layout->Height});
   const bool formatOk = format == nullptr || Live(format, Kind::StringFormat) != nullptr;
-  entry.Proceed(Live(graphics, Kind::Graphics) && Live(font, Kind::Font) && Live(brush, Kind::Brush) &&
-                formatOk && text != nullptr && layout != nullptr && length >= -1);
+  entry.Proceed(Live(graphics, Kind::Graphics) && Live(font, Kind::Font) && Live(brush, Kind::Brush) && formatOk &&
+                text != nullptr && layout != nullptr && length >= -1);
   return entry.Returned();
 }
 
@@ -614,8 +608,7 @@ Status GdipTransformMatrixPoints(GpMatrix* matrix, PointF* points, int32_t count
 }
 
 // A bitmap copied onto a graphics object at whole pixels.
-Status GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, int32_t x, int32_t y, int32_t width,
-                          int32_t height) {
+Status GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, int32_t x, int32_t y, int32_t width, int32_t height) {
   return Plain("GdipDrawImageRectI", {graphics, image},
                Live(graphics, Kind::Graphics) && Live(image, Kind::Bitmap) != nullptr,
                {double(x), double(y), double(width), double(height)});
@@ -646,9 +639,7 @@ Status GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
   return entry.Returned();
 }
 
-Status GdipGetDC(GpGraphics* graphics, DeviceContext* /*hdc*/) {
-  return fake::NotImplemented("GdipGetDC", {graphics});
-}
+Status GdipGetDC(GpGraphics* graphics, DeviceContext* /*hdc*/) { return fake::NotImplemented("GdipGetDC", {graphics}); }
 
 Status GdipReleaseDC(GpGraphics* graphics, DeviceContext hdc) {
   return fake::NotImplemented("GdipReleaseDC", {graphics, hdc});

@@ -18,12 +18,12 @@ namespace fake {
 
 // One call into the flat API, in the order it was made.
 struct Call {
-  std::string name;           // "GdipDrawLine"
-  std::vector<double> args;   // numbers in parameter order (a dash array:
-                              // its values, then the count); GdipDrawString
-                              // appends the layout X, Y, Width, Height
+  std::string name;                  // "GdipDrawLine"
+  std::vector<double> args;          // numbers in parameter order (a dash array:
+                                     // its values, then the count); GdipDrawString
+                                     // appends the layout X, Y, Width, Height
   std::vector<const void*> handles;  // handle arguments in parameter order
-  std::u16string text;        // drawn text (to the length, or to NUL for -1), family names
+  std::u16string text;               // drawn text (to the length, or to NUL for -1), family names
   std::vector<gdip::PointF> points;  // polygon points; points as passed to
                                      // GdipTransformMatrixPoints, before the transform
   const void* result = nullptr;      // the created handle, GdipAlloc's pointer,
@@ -36,19 +36,19 @@ enum class Kind { Graphics, Pen, Brush, Font, FontFamily, StringFormat, Matrix, 
 // What a handle points to. Only the fields of its kind are meaningful.
 struct FakeObject {
   Kind kind;
-  gdip::Argb color = 0;          // brush; pen (taken from its brush)
-  float width = 0.0f;            // pen
-  std::vector<float> dashes;     // pen
-  float emSize = 0.0f;           // font
-  int32_t style = 0;             // font
-  int32_t unit = 0;              // pen, font
-  std::u16string familyName;     // family; font (copied from its family)
-  int32_t align = 0;             // string format
-  const void* brush = nullptr;   // pen: the brush it was made from
+  gdip::Argb color = 0;         // brush; pen (taken from its brush)
+  float width = 0.0f;           // pen
+  std::vector<float> dashes;    // pen
+  float emSize = 0.0f;          // font
+  int32_t style = 0;            // font
+  int32_t unit = 0;             // pen, font
+  std::u16string familyName;    // family; font (copied from its family)
+  int32_t align = 0;            // string format
+  const void* brush = nullptr;  // pen: the brush it was made from
   // Matrix elements m11 m12 m21 m22 dx dy; a graphics object's world matrix.
   float m[6] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
   bool deleted = false;
-  unsigned generation = 0;       // the Reset() period it was made in
+  unsigned generation = 0;  // the Reset() period it was made in
 };
 
 // Forgets calls, failures and counters, and turns recording back on. Objects

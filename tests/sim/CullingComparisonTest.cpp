@@ -200,8 +200,8 @@ TEST(CullingComparison, FastTextIsWithinALevelAlmostEverywhere) {
     fast.CompareWith(whole, true);
     Scenes(fast, name);
     EXPECT_EQ(fast.Compared(), whole.Kept());
-    std::printf("fast text at %s: at most %ld pixels differ in any of %zu frames\n", name.c_str(),
-                fast.MostDiffering(), fast.Compared());
+    std::printf("fast text at %s: at most %ld pixels differ in any of %zu frames\n", name.c_str(), fast.MostDiffering(),
+                fast.Compared());
   }
 }
 

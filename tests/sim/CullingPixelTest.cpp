@@ -191,7 +191,8 @@ TEST(CullingPixels, CulledPiecesLeaveNoPixel) {
         element.Clear();
         int culled = 0;
         for (float beyond = -4.0f; beyond < 90.0f; beyond += 0.37f) {
-          for (float along : {-500.0f, -3.3f, 0.0f, 211.7f}) culled += piece.draw(element, window, NearEdge(edge, beyond, along));
+          for (float along : {-500.0f, -3.3f, 0.0f, 211.7f})
+            culled += piece.draw(element, window, NearEdge(edge, beyond, along));
         }
         const std::string what = std::string(piece.name) + " at edge " + std::to_string(edge) + " of " +
                                  std::to_string(size[0]) + "x" + std::to_string(size[1]);

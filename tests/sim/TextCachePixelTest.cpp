@@ -87,8 +87,8 @@ class Element {
 };
 
 struct Difference {
-  long pixels = 0;       // any channel differs
-  long beyondOne = 0;    // a channel differs by more than one level
+  long pixels = 0;     // any channel differs
+  long beyondOne = 0;  // a channel differs by more than one level
 };
 
 Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
@@ -135,8 +135,8 @@ TEST(TextCachePixels, CopiesGiveTheDirectPixels) {
         pair.Draw(i, kTexts[i % 10], origin, i % 5);
       }
       const Difference d = Compare(pair.direct.Pixels(), pair.cached.Pixels());
-      const std::string what = std::to_string(size[0]) + "x" + std::to_string(size[1]) + " frame " +
-                               std::to_string(frame);
+      const std::string what =
+          std::to_string(size[0]) + "x" + std::to_string(size[1]) + " frame " + std::to_string(frame);
       if (d.beyondOne != 0) {
         pair.direct.Save("textcache-direct.png");
         pair.cached.Save("textcache-cached.png");
@@ -176,9 +176,9 @@ long DriftingTexts(int32_t width, int32_t height, int frames, float unitsPerFram
     if (frame >= frames - 30) rendersLate += pair.cache.DrawCounts().renders - rendersBefore;
   }
   EXPECT_EQ(pair.cache.DrawCounts().direct, 0);
-  std::printf("%dx%d, %d drifting texts: %ld renders (%ld of them probes), %ld copies over %d frames\n", width,
-              height, texts, pair.cache.DrawCounts().renders, pair.cache.DrawCounts().probes,
-              pair.cache.DrawCounts().copies, frames);
+  std::printf("%dx%d, %d drifting texts: %ld renders (%ld of them probes), %ld copies over %d frames\n", width, height,
+              texts, pair.cache.DrawCounts().renders, pair.cache.DrawCounts().probes, pair.cache.DrawCounts().copies,
+              frames);
   return rendersLate;
 }
 

@@ -23,9 +23,8 @@ struct RingRow {
   double spacingNm;
 };
 constexpr RingRow kRingRows[] = {
-    {1, 0.5},   {1.5, 0.5},  {2, 0.5},    {3.5, 1},    {5, 1},
-    {10, 2},    {15, 5},     {20, 5},     {35, 10},    {50, 10},
-    {100, 20},  {150, 50},   {200, 50},   {350, 50},   {500, 100},
+    {1, 0.5}, {1.5, 0.5}, {2, 0.5},  {3.5, 1},  {5, 1},    {10, 2},   {15, 5},    {20, 5},
+    {35, 10}, {50, 10},   {100, 20}, {150, 50}, {200, 50}, {350, 50}, {500, 100},
 };
 
 // Hue of each band's colour on the scale of Hue() below.
@@ -195,8 +194,8 @@ RegionDifference CompareRegions(const Picture& a, const Picture& b, int cellPx, 
       }
       int difference = 0;
       for (int c = 0; c < 3; ++c) {
-        difference = std::max(difference, static_cast<int>(std::lround(std::labs(sumA[c] - sumB[c]) /
-                                                                         static_cast<double>(count))));
+        difference = std::max(difference,
+                              static_cast<int>(std::lround(std::labs(sumA[c] - sumB[c]) / static_cast<double>(count))));
       }
       ++cells;
       total += difference;

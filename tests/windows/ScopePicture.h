@@ -69,8 +69,8 @@ std::vector<double> RingRadii(int zoomStep);
 int GreyBearingsOnCircle(const Picture& picture, double radius, double tolerancePx);
 
 struct RegionDifference {
-  double meanLevels = 0;  // mean over cells of the largest channel difference
-  int worstLevels = 0;    // the largest of them
+  double meanLevels = 0;      // mean over cells of the largest channel difference
+  int worstLevels = 0;        // the largest of them
   double differingShare = 0;  // share of cells that differ by more than the limit
 };
 

@@ -91,8 +91,7 @@ TEST_F(WinePicture, RingsLieAtTheZoomStepsRadii) {
     }
     std::printf("ring %.1f units: wine %d/12 bearings, linux %d/12; halfway inside: wine %d, linux %d\n", radius,
                 picture::GreyBearingsOnCircle(wine, radius, 1.5), picture::GreyBearingsOnCircle(native, radius, 1.5),
-                picture::GreyBearingsOnCircle(wine, between, 1.5),
-                picture::GreyBearingsOnCircle(native, between, 1.5));
+                picture::GreyBearingsOnCircle(wine, between, 1.5), picture::GreyBearingsOnCircle(native, between, 1.5));
     inside = radius;
   }
 }
@@ -124,8 +123,8 @@ TEST_F(WinePicture, TrafficColoursMatchLinux) {
 // the players-only scene, 3.1 levels and 3.6 %.
 TEST_F(WinePicture, RegionsMatchLinux) {
   const auto difference = picture::CompareRegions(wine, native, 16, 24);
-  std::printf("16 px cells: mean difference %.2f levels, worst %d, share over 24 levels %.4f\n",
-              difference.meanLevels, difference.worstLevels, difference.differingShare);
+  std::printf("16 px cells: mean difference %.2f levels, worst %d, share over 24 levels %.4f\n", difference.meanLevels,
+              difference.worstLevels, difference.differingShare);
   EXPECT_LT(difference.meanLevels, 2.5);
   EXPECT_LT(difference.differingShare, 0.01);
 }

@@ -24,7 +24,9 @@ struct Size {
 constexpr Size kSizes[] = {{626, 552}, {313, 276}, {1252, 1104}, {400, 700}};
 
 // The map of the viewport's transform for an element of that size.
-PixelMap ElementMap(int32_t width, int32_t height) { return pelmora::MapOf(pelmora::Viewport::TransformFor(width, height)); }
+PixelMap ElementMap(int32_t width, int32_t height) {
+  return pelmora::MapOf(pelmora::Viewport::TransformFor(width, height));
+}
 
 // The world matrix the fake builds from the frame's own calls.
 PixelMap FakeWorldMap(int32_t width, int32_t height) {

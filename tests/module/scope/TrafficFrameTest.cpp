@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "GdiplusFake.h"
+#include "Geo.h"
 #include "ScopeHarness.h"
 #include "ScriptedProvider.h"
-#include "Geo.h"
 #include "TrafficStandIns.h"
 
 namespace {
