@@ -64,6 +64,17 @@ void ScaleTranslate::ApplyTo(GraphicsRecord& graphics) const {
   graphics.TranslateWorldTransform(dx, dy, MatrixOrderPrepend);
 }
 
+RectF GraphicsRecord::MeasureText(const Char* text, int32_t length, const FontRecord* font,
+                                  const StringFormatRecord* format) {
+  const RectF layout = {0.0f, 0.0f, 0.0f, 0.0f};
+  RectF box = {0.0f, 0.0f, 0.0f, 0.0f};
+  if (Note(GdipMeasureString(handle, text, length, HandleOf(font), &layout, HandleOf(format), &box, nullptr,
+                             nullptr)) != Ok) {
+    return {0.0f, 0.0f, 0.0f, 0.0f};
+  }
+  return box;
+}
+
 MatrixRecord::MatrixRecord() { Note(GdipCreateMatrix(&handle)); }
 MatrixRecord::~MatrixRecord() {
   if (handle != nullptr) GdipDeleteMatrix(handle);

@@ -69,6 +69,10 @@ struct GraphicsRecord : Record<gdip::GpGraphics> {
   // Dots per inch at which fonts of point sizes are laid out in world units;
   // 0 when GDI+ gives none.
   float DpiY();
+  // The box of length characters of text laid out as DrawText lays them
+  // out; an empty box when GDI+ gives none.
+  gdip::RectF MeasureText(const gdip::Char* text, int32_t length, const FontRecord* font,
+                          const StringFormatRecord* format);
 };
 
 // A world transform of a scale prepended by a translation, as the frame

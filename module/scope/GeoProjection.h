@@ -29,6 +29,7 @@ struct GeoFix {
 
 class ScopeProjection {
  public:
+  ScopeProjection() = default;  // everything at the centre
   ScopeProjection(const OwnPosition& own, float unitsPerNm);
 
   // The fix in scope coordinates (design units from the centre, x east,
@@ -39,7 +40,7 @@ class ScopeProjection {
 
  private:
   GeoFix centre;
-  double unitsPerRadian;
+  double unitsPerRadian = 0.0;
 };
 
 }  // namespace pelmora

@@ -158,7 +158,7 @@ int32_t ScopeView::FindTargetAt(PointF point) {
   if (!traffic_) return -1;
   const bool reducedMode = traffic_->IsReducedMode() != 0;
   for (uint32_t slot = 0; slot < traffic_->GetCount() && slot < kTrafficSlots; ++slot) {
-    if (SkipsSlot(slot, reducedMode)) continue;
+    if (SkipsSlot(slot, reducedMode) || hiddenByFilter_[slot]) continue;
     const PointF& target = targetPositions_[slot];
     if (std::fabs(point.X - target.X) < kPickReach && std::fabs(point.Y - target.Y) < kPickReach) {
       return static_cast<int32_t>(slot);

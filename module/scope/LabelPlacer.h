@@ -14,6 +14,7 @@
 namespace pelmora {
 
 enum LabelPlace : int32_t {
+  kLabelAtCentre = -1,  // LabelPosition values outside 0 to 4: the block starts at the symbol's centre
   kLabelAbove = 0,
   kLabelBelow = 1,
   kLabelLeft = 2,

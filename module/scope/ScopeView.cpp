@@ -23,6 +23,12 @@ constexpr float kTrafficRadiusFactor = 1.4f;
 // NaN never equals anything, so it always counts as a change.
 bool Differs(double a, double b) { return !(a == b); }
 
+// Options that read the targets' tracks. With none of them on, the tracks
+// are left alone and cost nothing.
+bool TracksWanted(const ScopeOptions& options) {
+  return options.historyDots > 0 || options.verticalTrend || options.declutter || options.conflictAlert;
+}
+
 }  // namespace
 
 ScopeView::ScopeView() {
@@ -91,6 +97,7 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   traffic_->Refresh();
   options_ = ReadScopeOptions();
   rotation_ = options_.headingUp ? ScopeRotation(options_.ownHeadingDegrees) : ScopeRotation();
+  if (TracksWanted(options_)) ObserveTraffic();
 
   if (parameters_.RangeRings()) {
     DrawRangeRings();

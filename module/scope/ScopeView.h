@@ -8,9 +8,12 @@
 
 #include "DrawParameters.h"
 #include "GdiplusFlat.h"
+#include "LabelPlacer.h"
 #include "ScopeOptions.h"
 #include "ScopeRotation.h"
 #include "TargetPicks.h"
+#include "TextWidths.h"
+#include "TrackStore.h"
 #include "Viewport.h"
 #include "drawing/GdiObjects.h"
 #include "drawing/GdiplusSession.h"
@@ -41,7 +44,8 @@ class ScopeView {
   void DrawFrame(gdip::DeviceContext dc, int32_t width, int32_t height, host::ParameterReader* reader);
 
   // The first target, in slot order, whose symbol lies within reach of a
-  // point in scope coordinates; -1 for none.
+  // point in scope coordinates; -1 for none. A target that the altitude
+  // filter hides in this frame is not found.
   int32_t FindTargetAt(gdip::PointF point);
 
   // Read-only views.
@@ -56,6 +60,9 @@ class ScopeView {
   const TrafficList* Traffic() const { return traffic_.get(); }
   const ScopeOptions& Options() const { return options_; }
   const gdi::TextCache& Texts() const { return textCache_; }
+  // What the scope remembers of each target; bound to this frame's slots
+  // while an option needs it (TracksWanted).
+  const TrackStore& Tracks() const { return tracks_; }
 
  private:
   void ApplyParameters(const DrawParameterValues& parameters);
@@ -74,14 +81,38 @@ class ScopeView {
   gdip::PointF Turned(gdip::PointF northUp) const;
   gdip::PointF Unturned(gdip::PointF screen) const;
 
+  // A target that this frame shows, where it is drawn.
+  struct ShownTarget {
+    uint32_t slot;
+    gdip::PointF point;
+    bool isAi;
+    bool picked;
+    int band;
+    int32_t blockPlace;  // a LabelPlace
+    float blockWidth;
+  };
+  // What every target of one DrawTargets shares.
+  struct TargetPass {
+    double variationDegrees;
+    gdi::MatrixRecord* leader;
+    const ScopeProjection* history;  // null without history dots
+  };
+
   // Targets, leaders and data blocks.
+  void ObserveTraffic();
   void DrawTargets();
   bool SkipsSlot(uint32_t slot, bool reducedMode);
+  bool FilteredOut(const TrafficTarget& target) const;
   gdip::PointF PlaceTarget(uint32_t slot, const TrafficTarget& target, gdi::MatrixRecord& placement);
+  void DrawTarget(const ShownTarget& shown, const TargetPass& pass);
+  void DrawHistory(const ShownTarget& shown, const ScopeProjection& projection);
   void DrawSymbol(gdip::PointF point, bool isAi, bool picked, int band);
   void DrawLeader(gdip::PointF point, const TrafficTarget& target, double variationDegrees, int band,
                   gdi::MatrixRecord& leader);
-  void DrawDataBlock(int32_t slot);
+  int32_t LabelPositionPlace(uint32_t slot) const;
+  void PlaceDataBlocks(bool reducedMode);
+  const gdip::Char* TrendArrow(uint32_t slot) const;
+  void DrawDataBlock(int32_t slot, int32_t place);
   // What the lines of one data block share.
   struct BlockLine {
     int32_t slot;
@@ -127,10 +158,19 @@ class ScopeView {
   gdip::PointF targetPositions_[kTrafficSlots];
   TargetPicks picks_;
 
-  // Options beyond the original picture, read once per frame, and the
-  // scope's turn that follows from them (north up unless heading-up).
+  // Options beyond the original picture, read once per frame, and what
+  // follows from them: the scope's turn (north up unless heading-up),
+  // per-target tracks, the text widths and placement of data blocks, the
+  // targets the altitude filter hides from picking, and the targets shown
+  // this frame while their blocks are placed.
   ScopeOptions options_;
   ScopeRotation rotation_;
+  TrackStore tracks_;
+  TextWidths textWidths_;
+  LabelPlacer placer_;
+  bool hiddenByFilter_[kTrafficSlots] = {};
+  ShownTarget shown_[kTrafficSlots] = {};
+  uint32_t shownCount_ = 0;
 };
 
 }  // namespace pelmora

@@ -1,5 +1,6 @@
 // The traffic on the scope: each target's symbol in its altitude band's
 // colour, a leader line along its heading and its data block.
+#include <algorithm>
 #include <cmath>
 
 #include "AltitudeBand.h"
@@ -32,17 +33,42 @@ float BearingDegrees(float bearingRadians) {
   return static_cast<float>(std::fmod(u * kDegreesPerRadian + 360.0, 360.0));
 }
 
-// Data-block offset from the target's point, in line heights h.
-PointF DataBlockOffset(int32_t position, float h) {
-  const float hh = h * 0.5f;
-  switch (position) {
-    case 0: return {0.0f, -5.5f * h};        // above the symbol
-    case 1: return {0.0f, h};                // below
-    case 2: return {-7.0f * hh, -2.0f * h};  // left
-    case 3: return {7.0f * hh, -2.0f * h};   // right
-    default: return {0.0f, 0.0f};            // from the symbol's centre
+// History dots: design radius 2.
+constexpr float kHistoryDotRadius = 2.0f;
+constexpr Char kUpArrow[] = {0x2191, 0};
+constexpr Char kDownArrow[] = {0x2193, 0};
+// Room for the longest number line of a data block and its arrow.
+constexpr size_t kBlockLineCapacity = 50;
+
+// Line `line` of a target's data block: call sign, altitude (with the trend
+// arrow when there is one), heading, ground speed. Numbers are made in
+// buffer.
+const Char* BlockLineText(int line, const TrafficTarget& target, const Char* arrow, Char* buffer, size_t capacity) {
+  switch (line) {
+    case 0: return target.CallsignWide();
+    case 1: FormatWholeNumber(buffer, capacity, target.AltitudeFeet(), "FT", arrow); break;
+    case 2: FormatWholeNumber(buffer, capacity, target.Heading(), nullptr, kDegreeSign); break;
+    default: FormatWholeNumber(buffer, capacity, target.GroundSpeed(), "KTS", nullptr); break;
   }
+  return buffer;
 }
+
+// Data-block texts measured with the label font through the scope's
+// graphics object.
+class LabelMeasurer final : public TextMeasurer {
+ public:
+  LabelMeasurer(gdi::GraphicsRecord* graphics, const gdi::FontRecord* font, const gdi::StringFormatRecord* format)
+      : graphics_(graphics), font_(font), format_(format) {}
+  TextSize Measure(const Char* text, int32_t length) override {
+    const RectF box = graphics_->MeasureText(text, length, font_, format_);
+    return {box.Width, box.Height};
+  }
+
+ private:
+  gdi::GraphicsRecord* graphics_;
+  const gdi::FontRecord* font_;
+  const gdi::StringFormatRecord* format_;
+};
 
 }  // namespace
 
@@ -78,18 +104,81 @@ void ScopeView::DrawTargets() {
   host::ReadSimVariable(module.magneticVariationRecord);
   const double variationDegrees = module.magneticVariationRecord.value;
 
+  // History dots are placed from stored positions in this frame's geometry.
+  ScopeProjection history;
+  if (options_.historyDots > 0) history = ScopeProjection(ReadOwnPosition(), viewport_.UnitsPerNm());
+  const TargetPass pass = {variationDegrees, &leader, options_.historyDots > 0 ? &history : nullptr};
+
+  // Each target is drawn whole before the next; with declutter, all are
+  // placed first, then their data blocks, then they are drawn in slot order.
+  shownCount_ = 0;
   for (uint32_t slot = 0; slot < traffic_->GetCount() && slot < kTrafficSlots; ++slot) {
+    hiddenByFilter_[slot] = false;
     if (SkipsSlot(slot, reducedMode)) continue;
     const TrafficTarget& target = *traffic_->GetTarget(slot);
     if (target.AltitudeFeet() <= 100) continue;  // on the ground: not shown
+    if (FilteredOut(target)) {
+      hiddenByFilter_[slot] = true;
+      continue;
+    }
     const PointF point = PlaceTarget(slot, target, placement);
     const bool picked = picks_.Follow(slot, target.Callsign());
     const int band = AltitudeBand(target.AltitudeFeet());
     const bool isAi = target.Source() == TrafficSource::FsAi;
     if (isAi ? !showAi : !showWexnet) continue;
-    DrawSymbol(point, isAi, picked, band);
-    DrawLeader(point, target, variationDegrees, band, leader);
-    DrawDataBlock(static_cast<int32_t>(slot));
+    const ShownTarget shown = {slot, point, isAi, picked, band, LabelPositionPlace(slot), 0.0f};
+    if (!options_.declutter) {
+      DrawTarget(shown, pass);
+    } else {
+      shown_[shownCount_++] = shown;
+    }
+  }
+  if (!options_.declutter) return;
+  PlaceDataBlocks(reducedMode);
+  for (uint32_t i = 0; i < shownCount_; ++i) DrawTarget(shown_[i], pass);
+}
+
+// The tracks follow every listed target, drawn or not, so that a target's
+// history survives a switch or filter that hides it for a while. The clock
+// is the host's, as the traffic refresh read it this frame.
+void ScopeView::ObserveTraffic() {
+  tracks_.BeginFrame(Module().hostClockRecord.value);
+  for (uint32_t slot = 0; slot < traffic_->GetCount() && slot < kTrafficSlots; ++slot) {
+    tracks_.Observe(slot, *traffic_->GetTarget(slot));
+  }
+}
+
+// Outside the altitude filter's band; a target that a measuring tool picked
+// stays, as the controller chose it.
+bool ScopeView::FilteredOut(const TrafficTarget& target) const {
+  if (options_.ShowsAltitude(target.AltitudeFeet())) return false;
+  return !picks_.first.Matches(target.Callsign()) && !picks_.second.Matches(target.Callsign());
+}
+
+void ScopeView::DrawTarget(const ShownTarget& shown, const TargetPass& pass) {
+  if (pass.history != nullptr) DrawHistory(shown, *pass.history);
+  DrawSymbol(shown.point, shown.isAi, shown.picked, shown.band);
+  DrawLeader(shown.point, *traffic_->GetTarget(shown.slot), pass.variationDegrees, shown.band, *pass.leader);
+  DrawDataBlock(static_cast<int32_t>(shown.slot), shown.blockPlace);
+}
+
+// The target's past positions, newest first, as small dots in its band's
+// colour, turned with the scope; dots that cannot reach the element are
+// left out.
+void ScopeView::DrawHistory(const ShownTarget& shown, const ScopeProjection& projection) {
+  const Track* track = tracks_.TrackOf(shown.slot);
+  if (track == nullptr) return;
+  const int32_t dots = std::min(options_.historyDots, track->SampleCount());
+  const gdi::BrushRecord* brush = resources_.altitudeBrushes[shown.band].get();
+  for (int32_t age = 0; age < dots; ++age) {
+    PointF dot;
+    if (!projection.Project(track->Sample(age).position, dot)) continue;
+    dot = Turned(dot);
+    const float left = dot.X - kHistoryDotRadius;
+    const float top = dot.Y - kHistoryDotRadius;
+    const float size = 2.0f * kHistoryDotRadius;
+    if (!viewport_.Cull().MayTouch(EllipseBounds(left, top, size, size, 0.0f))) continue;
+    Graphics()->FillEllipse(brush, left, top, size, size);
   }
 }
 
@@ -158,15 +247,75 @@ float ScopeView::LabelEm() {
   return EmDesignUnits(font != nullptr ? font->Size() : 0.0f, viewport_.DpiY());
 }
 
-// Call sign, altitude, heading and, outside reduced mode, ground speed, as
-// lines centred on the block's origin. Lines that cannot reach the element
-// are left out, and a block without any line drawn sets no alignment.
-void ScopeView::DrawDataBlock(int32_t slot) {
+// The block's place by the LabelPosition parameter: 4 alternates with the
+// slot; a value with no place starts the block at the symbol's centre.
+int32_t ScopeView::LabelPositionPlace(uint32_t slot) const {
+  const int32_t labelPosition = parameters_.LabelPosition();
+  if (labelPosition == 4) return static_cast<int32_t>(slot & 3);
+  return labelPosition >= kLabelAbove && labelPosition <= kLabelRight ? labelPosition : kLabelAtCentre;
+}
+
+// Declutter: every shown target's block goes where it covers no symbol and
+// no block placed before it, if there is such a place, and stays there from
+// frame to frame while it is free. A block's box is as wide as its widest
+// line and as high as its lines.
+void ScopeView::PlaceDataBlocks(bool reducedMode) {
   const gdi::FontRecord* font = resources_.labelFont.get();
   const float h = (font != nullptr ? resources_.labelFont->Size() : 0.0f) * kLineHeightFactor;
-  const int32_t labelPosition = parameters_.LabelPosition();
-  const int32_t position = labelPosition == 4 ? (slot & 3) : labelPosition;
-  const PointF offset = DataBlockOffset(position, h);
+  LabelMeasurer measurer(Graphics(), font, resources_.labelFormat.get());
+  const int lines = reducedMode ? 3 : 4;
+  Char buffer[kBlockLineCapacity];
+  float largest = 0.0f;
+  for (uint32_t i = 0; i < shownCount_; ++i) {
+    ShownTarget& shown = shown_[i];
+    const TrafficTarget& target = *traffic_->GetTarget(shown.slot);
+    const Char* arrow = TrendArrow(shown.slot);
+    for (int line = 0; line < lines; ++line) {
+      const float width = textWidths_.WidthOf(BlockLineText(line, target, arrow, buffer, kBlockLineCapacity), measurer);
+      shown.blockWidth = std::max(shown.blockWidth, width);
+    }
+    largest = std::max(largest, shown.blockWidth);
+  }
+  const float height = static_cast<float>(lines - 1) * h + textWidths_.LineHeight();
+  placer_.Begin(std::max(largest, height));
+
+  // Symbols with the ink of their outline.
+  const float ink = std::isfinite(parameters_.Thickness()) ? std::fabs(ToFloat(parameters_.Thickness())) * 0.5f : 0.0f;
+  for (uint32_t i = 0; i < shownCount_; ++i) {
+    const PointF p = shown_[i].point;
+    const float halfWidth = (shown_[i].isAi ? kTriangleHalfBase : kCircleRadius) + ink;
+    const float up = (shown_[i].isAi ? kTriangleApex : kCircleRadius) + ink;
+    const float down = (shown_[i].isAi ? kTriangleBase : kCircleRadius) + ink;
+    placer_.AddObstacle({p.X - halfWidth, p.Y - up, p.X + halfWidth, p.Y + down});
+  }
+  for (uint32_t i = 0; i < shownCount_; ++i) {
+    ShownTarget& shown = shown_[i];
+    Track* track = tracks_.TrackOf(shown.slot);
+    const int32_t kept = track != nullptr ? track->LabelPlace() : -1;
+    shown.blockPlace = placer_.Place(shown.point, shown.blockWidth, height, h, shown.blockPlace, kept);
+    if (track != nullptr) track->SetLabelPlace(shown.blockPlace);
+  }
+}
+
+// An arrow after the altitude while the target climbs or descends faster
+// than the trend's threshold; none when it is level or the option is off.
+const Char* ScopeView::TrendArrow(uint32_t slot) const {
+  if (!options_.verticalTrend) return nullptr;
+  switch (TrendOf(tracks_.VerticalRateFeetPerMinute(slot))) {
+    case VerticalTrend::Climbing: return kUpArrow;
+    case VerticalTrend::Descending: return kDownArrow;
+    default: return nullptr;
+  }
+}
+
+// Call sign, altitude (with the trend arrow when there is one), heading
+// and, outside reduced mode, ground speed, as lines centred on the block's
+// origin. Lines that cannot reach the element are left out, and a block
+// without any line drawn sets no alignment.
+void ScopeView::DrawDataBlock(int32_t slot, int32_t place) {
+  const gdi::FontRecord* font = resources_.labelFont.get();
+  const float h = (font != nullptr ? resources_.labelFont->Size() : 0.0f) * kLineHeightFactor;
+  const PointF offset = LabelPlaceOffset(place, h);
   const TrafficTarget& target = *traffic_->GetTarget(static_cast<uint32_t>(slot));
   const int band = AltitudeBand(target.AltitudeFeet());
   const PointF origin = {targetPositions_[slot].X + offset.X, targetPositions_[slot].Y + offset.Y};
@@ -174,15 +323,14 @@ void ScopeView::DrawDataBlock(int32_t slot) {
   bool aligned = false;
   auto& label = Module().dataBlockLabel;
   const size_t capacity = sizeof(label) / sizeof(label[0]);
+  const Char* arrow = TrendArrow(static_cast<uint32_t>(slot));
 
   DrawBlockLine(block, 0, target.CallsignWide(), origin, aligned);
-  FormatWholeNumber(label, capacity, target.AltitudeFeet(), "FT", nullptr);
-  DrawBlockLine(block, 1, label, {origin.X, origin.Y + h}, aligned);
-  FormatWholeNumber(label, capacity, target.Heading(), nullptr, kDegreeSign);
-  DrawBlockLine(block, 2, label, {origin.X, origin.Y + 2.0f * h}, aligned);
-  if (traffic_->IsReducedMode() != 0) return;
-  FormatWholeNumber(label, capacity, target.GroundSpeed(), "KTS", nullptr);
-  DrawBlockLine(block, 3, label, {origin.X, origin.Y + 3.0f * h}, aligned);
+  for (int32_t line = 1; line < kDataBlockLines; ++line) {
+    if (line == 3 && traffic_->IsReducedMode() != 0) return;
+    const Char* text = BlockLineText(line, target, arrow, label, capacity);
+    DrawBlockLine(block, line, text, {origin.X, origin.Y + static_cast<float>(line) * h}, aligned);
+  }
 }
 
 // With fast text, each line of each slot has a bitmap of its own.
