@@ -13,6 +13,9 @@ using namespace gdip;
 
 namespace {
 
+// The design size, pi and the zoom steps' rings are written out here again,
+// not taken from the module: the checks hold the picture against an
+// independent statement of the geometry.
 constexpr double kDesignWidth = 1252.0;
 constexpr double kDesignHeight = 1104.0;
 constexpr double kPi = 3.14159265358979323846;
