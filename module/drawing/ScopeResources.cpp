@@ -23,6 +23,7 @@ constexpr Argb kBandColors[kAltitudeBandCount] = {
 constexpr Argb kBackgroundGrey = 0xFFB4B4B4;
 constexpr Argb kWedgeGreen = 0x3232FF32;  // alpha 50: the wedge barely tints what lies under it
 constexpr Argb kMeasureCyan = 0xFF00FFFF;
+constexpr Argb kAlertRed = 0xFFFF0000;
 
 // A dash one pen width long, then a gap of four widths.
 constexpr Real kMeasureDashes[2] = {1.0f, 4.0f};
@@ -85,6 +86,14 @@ void ScopeResources::Create(float backgroundWidth, float traceWidth, float range
   labelFormat = gdi::MakeStringFormat();
 }
 
+void ScopeResources::CreateAlert(float traceWidth) {
+  if (alertCreated_) return;
+  alertCreated_ = true;
+  alertBrush = gdi::MakeSolidBrush(kAlertRed);
+  alertPen = gdi::MakePen(alertBrush.get(), traceWidth);
+  alertPairPen = gdi::MakePen(alertBrush.get(), kAlertPairWidth);
+}
+
 // Member order, which is not the order in which the members were made, nor
 // the reverse order in which their destructors would run.
 void ScopeResources::Release() {
@@ -98,12 +107,17 @@ void ScopeResources::Release() {
   rangeFont.reset();
   labelFont.reset();
   labelFormat.reset();
+  alertPen.reset();
+  alertPairPen.reset();
+  alertBrush.reset();
+  alertCreated_ = false;
 }
 
 void ScopeResources::SetTraceWidth(float width) {
   for (auto& pen : altitudePens) {
     if (pen) pen->SetWidth(width);
   }
+  if (alertPen) alertPen->SetWidth(width);
 }
 
 void ScopeResources::SetBackgroundWidth(float width) {

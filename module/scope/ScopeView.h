@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "ConflictDetector.h"
 #include "DrawParameters.h"
 #include "GdiplusFlat.h"
 #include "LabelPlacer.h"
+#include "OwnClimb.h"
 #include "ScopeOptions.h"
 #include "ScopeRotation.h"
 #include "TargetPicks.h"
@@ -29,6 +31,8 @@ constexpr int kMaxZoomStep = 20;
 
 // Lines of a data block: call sign, altitude, heading, ground speed.
 constexpr int32_t kDataBlockLines = 4;
+// The conflict alert's line under them: the time to the closest approach.
+constexpr int32_t kCpaLine = kDataBlockLines;
 
 // Display range in NM (centre to top or bottom edge) per zoom step 6 to 20.
 extern const double zoomRange[kMaxZoomStep - kMinZoomStep + 1];
@@ -63,6 +67,11 @@ class ScopeView {
   // What the scope remembers of each target; bound to this frame's slots
   // while an option needs it (TracksWanted).
   const TrackStore& Tracks() const { return tracks_; }
+  // This frame's conflicts, while the conflict alert is on: ids are slots,
+  // and kOwnAboveGround and kOwnAboveSea for the own aircraft.
+  const ConflictDetector& Conflicts() const { return conflicts_; }
+  static constexpr int32_t kOwnAboveGround = kTrafficSlots;
+  static constexpr int32_t kOwnAboveSea = kTrafficSlots + 1;
 
  private:
   void ApplyParameters(const DrawParameterValues& parameters);
@@ -97,6 +106,11 @@ class ScopeView {
     gdi::MatrixRecord* leader;
     const ScopeProjection* history;  // null without history dots
   };
+  // The pen and brush a target is drawn with: its band's, or the alert's.
+  struct Ink {
+    const gdi::PenRecord* pen;
+    const gdi::BrushRecord* brush;
+  };
 
   // Targets, leaders and data blocks.
   void ObserveTraffic();
@@ -106,8 +120,9 @@ class ScopeView {
   gdip::PointF PlaceTarget(uint32_t slot, const TrafficTarget& target, gdi::MatrixRecord& placement);
   void DrawTarget(const ShownTarget& shown, const TargetPass& pass);
   void DrawHistory(const ShownTarget& shown, const ScopeProjection& projection);
-  void DrawSymbol(gdip::PointF point, bool isAi, bool picked, int band);
-  void DrawLeader(gdip::PointF point, const TrafficTarget& target, double variationDegrees, int band,
+  Ink InkOf(uint32_t slot, int band) const;
+  void DrawSymbol(gdip::PointF point, bool isAi, bool picked, Ink ink);
+  void DrawLeader(gdip::PointF point, const TrafficTarget& target, double variationDegrees, Ink ink,
                   gdi::MatrixRecord& leader);
   int32_t LabelPositionPlace(uint32_t slot) const;
   void PlaceDataBlocks(bool reducedMode);
@@ -124,6 +139,14 @@ class ScopeView {
   void DrawBlockLine(const BlockLine& block, int32_t line, const gdip::Char* text, gdip::PointF origin, bool& aligned);
   // The label font's em in design units.
   float LabelEm();
+
+  // The conflict alert (ConflictAlert.cpp).
+  void FindConflicts(bool reducedMode, double variationDegrees);
+  void AddOwnAircraft(bool reducedMode);
+  double VerticalRateOf(uint32_t slot) const;
+  uint32_t SteadyGeneration(double variationDegrees);
+  void DrawConflictPairs();
+  bool InConflict(uint32_t slot) const { return options_.conflictAlert && conflicts_.InConflict(static_cast<int32_t>(slot)); }
 
   // Measuring tools worked through the gauge's named variables.
   void DrawInteraction();
@@ -162,7 +185,7 @@ class ScopeView {
   // follows from them: the scope's turn (north up unless heading-up),
   // per-target tracks, the text widths and placement of data blocks, the
   // targets the altitude filter hides from picking, and the targets shown
-  // this frame while their blocks are placed.
+  // this frame while their blocks are placed or their conflicts found.
   ScopeOptions options_;
   ScopeRotation rotation_;
   TrackStore tracks_;
@@ -171,6 +194,23 @@ class ScopeView {
   bool hiddenByFilter_[kTrafficSlots] = {};
   ShownTarget shown_[kTrafficSlots] = {};
   uint32_t shownCount_ = 0;
+
+  // Conflict alert: the conflicts, the own aircraft's climb, and what tells
+  // that the AI traffic is unchanged since its conflicts were found.
+  ConflictDetector conflicts_;
+  OwnClimb ownClimb_;
+  uint32_t steadyGeneration_ = 0;
+  uint32_t seenAiRefreshes_ = 0;
+  double seenVariationDegrees_ = 0.0;
+  // The AI targets' movers: only their positions change between refreshes
+  // (with the own aircraft's), as long as the scope does not turn. A slot's
+  // mover is good while its stamp is the current one, which changes with
+  // the AI traffic and the turn.
+  Mover aiMovers_[kTrafficSlots];
+  uint32_t aiMoverStamps_[kTrafficSlots] = {};
+  uint32_t aiMoversStamp_ = 0;
+  uint32_t aiMoversGeneration_ = 0;
+  double aiMoversUpDegrees_ = 0.0;
 };
 
 }  // namespace pelmora

@@ -109,8 +109,10 @@ void ScopeView::DrawTargets() {
   if (options_.historyDots > 0) history = ScopeProjection(ReadOwnPosition(), viewport_.UnitsPerNm());
   const TargetPass pass = {variationDegrees, &leader, options_.historyDots > 0 ? &history : nullptr};
 
-  // Each target is drawn whole before the next; with declutter, all are
-  // placed first, then their data blocks, then they are drawn in slot order.
+  // Each target is drawn whole before the next; with declutter or the
+  // conflict alert, all are placed first, then their conflicts found and
+  // their data blocks placed, then they are drawn in slot order.
+  const bool placeAllFirst = options_.declutter || options_.conflictAlert;
   shownCount_ = 0;
   for (uint32_t slot = 0; slot < traffic_->GetCount() && slot < kTrafficSlots; ++slot) {
     hiddenByFilter_[slot] = false;
@@ -127,14 +129,16 @@ void ScopeView::DrawTargets() {
     const bool isAi = target.Source() == TrafficSource::FsAi;
     if (isAi ? !showAi : !showWexnet) continue;
     const ShownTarget shown = {slot, point, isAi, picked, band, LabelPositionPlace(slot), 0.0f};
-    if (!options_.declutter) {
+    if (!placeAllFirst) {
       DrawTarget(shown, pass);
     } else {
       shown_[shownCount_++] = shown;
     }
   }
-  if (!options_.declutter) return;
-  PlaceDataBlocks(reducedMode);
+  if (!placeAllFirst) return;
+  if (options_.conflictAlert) FindConflicts(reducedMode, variationDegrees);
+  if (options_.declutter) PlaceDataBlocks(reducedMode);
+  if (options_.conflictAlert) DrawConflictPairs();
   for (uint32_t i = 0; i < shownCount_; ++i) DrawTarget(shown_[i], pass);
 }
 
@@ -156,10 +160,19 @@ bool ScopeView::FilteredOut(const TrafficTarget& target) const {
 }
 
 void ScopeView::DrawTarget(const ShownTarget& shown, const TargetPass& pass) {
+  const Ink ink = InkOf(shown.slot, shown.band);
   if (pass.history != nullptr) DrawHistory(shown, *pass.history);
-  DrawSymbol(shown.point, shown.isAi, shown.picked, shown.band);
-  DrawLeader(shown.point, *traffic_->GetTarget(shown.slot), pass.variationDegrees, shown.band, *pass.leader);
+  DrawSymbol(shown.point, shown.isAi, shown.picked, ink);
+  DrawLeader(shown.point, *traffic_->GetTarget(shown.slot), pass.variationDegrees, ink, *pass.leader);
   DrawDataBlock(static_cast<int32_t>(shown.slot), shown.blockPlace);
+}
+
+// A target in conflict is drawn in the alert's red, whatever its band.
+ScopeView::Ink ScopeView::InkOf(uint32_t slot, int band) const {
+  if (InConflict(slot)) {
+    return {resources_.alertPen.get(), resources_.alertBrush.get()};
+  }
+  return {resources_.altitudePens[band].get(), resources_.altitudeBrushes[band].get()};
 }
 
 // The target's past positions, newest first, as small dots in its band's
@@ -196,9 +209,9 @@ PointF ScopeView::PlaceTarget(uint32_t slot, const TrafficTarget& target, gdi::M
 
 // A triangle for AI traffic, a circle for players; filled when picked.
 // Symbols that cannot reach the element are left out.
-void ScopeView::DrawSymbol(PointF p, bool isAi, bool picked, int band) {
-  const gdi::PenRecord* pen = resources_.altitudePens[band].get();
-  const gdi::BrushRecord* brush = resources_.altitudeBrushes[band].get();
+void ScopeView::DrawSymbol(PointF p, bool isAi, bool picked, Ink ink) {
+  const gdi::PenRecord* pen = ink.pen;
+  const gdi::BrushRecord* brush = ink.brush;
   const float penWidth = picked ? 0.0f : widestTrace_;
   const CullWindow& cull = viewport_.Cull();
   if (isAi) {
@@ -227,7 +240,7 @@ void ScopeView::DrawSymbol(PointF p, bool isAi, bool picked, int band) {
 // Along the heading (corrected by the local magnetic variation), as long as
 // LeaderLengthUnits says. A leader whose whole circle of reach cannot touch
 // the element is not even turned.
-void ScopeView::DrawLeader(PointF p, const TrafficTarget& target, double variationDegrees, int band,
+void ScopeView::DrawLeader(PointF p, const TrafficTarget& target, double variationDegrees, Ink ink,
                            gdi::MatrixRecord& leader) {
   const float length = LeaderLengthUnits(target.GroundSpeed(), options_.leaderMinutes, viewport_.UnitsPerNm());
   if (!viewport_.Cull().MayTouch(
@@ -239,7 +252,7 @@ void ScopeView::DrawLeader(PointF p, const TrafficTarget& target, double variati
   leader.RotateAt(ScreenDegrees(target.Heading() + variationDegrees), p, MatrixOrderPrepend);
   leader.TransformPoints(&end, 1);
   if (!viewport_.Cull().MayTouch(LineBounds(p, end, widestTrace_))) return;
-  Graphics()->DrawLine(resources_.altitudePens[band].get(), p, end);
+  Graphics()->DrawLine(ink.pen, p, end);
 }
 
 float ScopeView::LabelEm() {
@@ -265,6 +278,11 @@ void ScopeView::PlaceDataBlocks(bool reducedMode) {
   LabelMeasurer measurer(Graphics(), font, resources_.labelFormat.get());
   const int lines = reducedMode ? 3 : 4;
   Char buffer[kBlockLineCapacity];
+  // A block in conflict has the CPA line under the others.
+  const auto heightOf = [&](uint32_t slot) {
+    const int blockLines = lines + (InConflict(slot) ? 1 : 0);
+    return static_cast<float>(blockLines - 1) * h + textWidths_.LineHeight();
+  };
   float largest = 0.0f;
   for (uint32_t i = 0; i < shownCount_; ++i) {
     ShownTarget& shown = shown_[i];
@@ -274,10 +292,13 @@ void ScopeView::PlaceDataBlocks(bool reducedMode) {
       const float width = textWidths_.WidthOf(BlockLineText(line, target, arrow, buffer, kBlockLineCapacity), measurer);
       shown.blockWidth = std::max(shown.blockWidth, width);
     }
-    largest = std::max(largest, shown.blockWidth);
+    if (InConflict(shown.slot)) {
+      FormatCpaLabel(buffer, kBlockLineCapacity, conflicts_.CpaSeconds(static_cast<int32_t>(shown.slot)));
+      shown.blockWidth = std::max(shown.blockWidth, textWidths_.WidthOf(buffer, measurer));
+    }
+    largest = std::max({largest, shown.blockWidth, heightOf(shown.slot)});
   }
-  const float height = static_cast<float>(lines - 1) * h + textWidths_.LineHeight();
-  placer_.Begin(std::max(largest, height));
+  placer_.Begin(largest);
 
   // Symbols with the ink of their outline.
   const float ink = std::isfinite(parameters_.Thickness()) ? std::fabs(ToFloat(parameters_.Thickness())) * 0.5f : 0.0f;
@@ -292,7 +313,7 @@ void ScopeView::PlaceDataBlocks(bool reducedMode) {
     ShownTarget& shown = shown_[i];
     Track* track = tracks_.TrackOf(shown.slot);
     const int32_t kept = track != nullptr ? track->LabelPlace() : -1;
-    shown.blockPlace = placer_.Place(shown.point, shown.blockWidth, height, h, shown.blockPlace, kept);
+    shown.blockPlace = placer_.Place(shown.point, shown.blockWidth, heightOf(shown.slot), h, shown.blockPlace, kept);
     if (track != nullptr) track->SetLabelPlace(shown.blockPlace);
   }
 }
@@ -317,30 +338,34 @@ void ScopeView::DrawDataBlock(int32_t slot, int32_t place) {
   const float h = (font != nullptr ? resources_.labelFont->Size() : 0.0f) * kLineHeightFactor;
   const PointF offset = LabelPlaceOffset(place, h);
   const TrafficTarget& target = *traffic_->GetTarget(static_cast<uint32_t>(slot));
-  const int band = AltitudeBand(target.AltitudeFeet());
+  const Ink ink = InkOf(static_cast<uint32_t>(slot), AltitudeBand(target.AltitudeFeet()));
   const PointF origin = {targetPositions_[slot].X + offset.X, targetPositions_[slot].Y + offset.Y};
-  const BlockLine block = {slot, resources_.altitudeBrushes[band].get(), LabelEm()};
+  const BlockLine block = {slot, ink.brush, LabelEm()};
   bool aligned = false;
   auto& label = Module().dataBlockLabel;
   const size_t capacity = sizeof(label) / sizeof(label[0]);
   const Char* arrow = TrendArrow(static_cast<uint32_t>(slot));
 
   DrawBlockLine(block, 0, target.CallsignWide(), origin, aligned);
-  for (int32_t line = 1; line < kDataBlockLines; ++line) {
-    if (line == 3 && traffic_->IsReducedMode() != 0) return;
+  const int32_t lines = traffic_->IsReducedMode() != 0 ? 3 : kDataBlockLines;
+  for (int32_t line = 1; line < lines; ++line) {
     const Char* text = BlockLineText(line, target, arrow, label, capacity);
     DrawBlockLine(block, line, text, {origin.X, origin.Y + static_cast<float>(line) * h}, aligned);
   }
+  if (!InConflict(static_cast<uint32_t>(slot))) return;
+  FormatCpaLabel(label, capacity, conflicts_.CpaSeconds(slot));
+  DrawBlockLine(block, kCpaLine, label, {origin.X, origin.Y + static_cast<float>(lines) * h}, aligned);
 }
 
-// With fast text, each line of each slot has a bitmap of its own.
+// With fast text, each line of each slot has a bitmap of its own; the CPA
+// line, which counts down, is drawn directly.
 void ScopeView::DrawBlockLine(const BlockLine& block, int32_t line, const Char* text, PointF origin, bool& aligned) {
   if (!viewport_.Cull().MayTouch(TextBounds(origin, text, block.em))) return;
   gdi::StringFormatRecord* format = resources_.labelFormat.get();
   if (!aligned && format != nullptr) format->SetAlign(StringAlignmentCenter);
   aligned = true;
   const gdi::FontRecord* font = resources_.labelFont.get();
-  if (options_.fastText) {
+  if (options_.fastText && line < kDataBlockLines) {
     textCache_.Draw(*Graphics(), block.slot * kDataBlockLines + line, text, font, origin, block.brush, format);
   } else {
     Graphics()->DrawText(text, font, origin, block.brush, format);

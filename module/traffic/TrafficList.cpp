@@ -95,6 +95,7 @@ uint32_t TrafficList::IsReducedMode() { return trafficInfo != nullptr ? trafficI
 
 void TrafficList::RefreshAi() {
   if (trafficInfo == nullptr) return;
+  ++aiRefreshes;
   const uint32_t written = trafficInfo->QueryAircraft(rangeNm * kMetresPerNm, kMaxAiTargets, objectIds);
   // A count beyond what was asked for would push the players out of their
   // slots; only the first 300 ids are used.

@@ -31,6 +31,9 @@ class TrafficList {
   TrafficTarget* GetTarget(uint32_t index);  // null at 556 and above
   const TrafficTarget* GetTarget(uint32_t index) const;
   uint32_t GetCount() const { return count; }
+  // How many times the AI slots were asked of the host: while it stays the
+  // same, so do they (the players change every frame).
+  uint32_t AiRefreshes() const { return aiRefreshes; }
   // The host's answer right now; 0 without a traffic interface.
   uint32_t IsReducedMode();
 
@@ -57,6 +60,7 @@ class TrafficList {
   uint32_t count = 0;
   uint32_t aiCount = 0;
   uint32_t wexnetCount = 0;
+  uint32_t aiRefreshes = 0;
   TrafficTarget targets[kTrafficSlots];
   int32_t wexnetPresent = 0;
   WexnetMainDataFn mainDataFn = nullptr;

@@ -26,9 +26,13 @@ void TrafficStandIns::Publish() {
   host_.SetSimVariable(kTokenOwnLatitude, LatitudeToRaw(model_.Own().position.latitude));
   host_.SetSimVariable(kTokenOwnLongitude, LongitudeToRaw(model_.Own().position.longitude));
   host_.SetSimVariable(kTokenMagneticVariation, model_.MagneticVariation());
-  host_.SetVariable(kOwnHeadingVariable, model_.Own().headingTrue);
-  host_.SetVariable(kOwnGroundSpeedVariable, model_.Own().groundSpeedKnots);
-  host_.SetVariable(kOwnAltitudeVariable, model_.Own().altitudeFeet);
+  // Names made once: a frame of the simulator allocates nothing for them.
+  static const std::string heading = kOwnHeadingVariable;
+  static const std::string groundSpeed = kOwnGroundSpeedVariable;
+  static const std::string altitude = kOwnAltitudeVariable;
+  host_.SetVariable(heading, model_.Own().headingTrue);
+  host_.SetVariable(groundSpeed, model_.Own().groundSpeedKnots);
+  host_.SetVariable(altitude, model_.Own().altitudeFeet);
   gauge_.Publish(model_.Players());
 }
 

@@ -61,8 +61,11 @@ TEST_F(TrafficListTest, AiRefreshFollowsClockAndRange) {
   };
   for (const Row& row : rows) {
     const int before = world->Interface().Calls(10);
+    const uint32_t refreshesBefore = list->AiRefreshes();
     Frame(row.radius, row.clock);
     EXPECT_EQ(world->Interface().Calls(10) - before, row.queries) << row.why << " (clock " << row.clock << ")";
+    // The count of refreshes says when the AI slots may have changed.
+    EXPECT_EQ(list->AiRefreshes() - refreshesBefore, static_cast<uint32_t>(row.queries)) << row.why;
   }
 }
 
