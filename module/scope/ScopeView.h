@@ -146,7 +146,9 @@ class ScopeView {
   double VerticalRateOf(uint32_t slot) const;
   uint32_t SteadyGeneration(double variationDegrees);
   void DrawConflictPairs();
-  bool InConflict(uint32_t slot) const { return options_.conflictAlert && conflicts_.InConflict(static_cast<int32_t>(slot)); }
+  bool InConflict(uint32_t slot) const {
+    return options_.conflictAlert && conflicts_.InConflict(static_cast<int32_t>(slot));
+  }
 
   // Measuring tools worked through the gauge's named variables.
   void DrawInteraction();

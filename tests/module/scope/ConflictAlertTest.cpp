@@ -232,6 +232,34 @@ TEST_F(ConflictAlert, TurnedPickedAndReduced) {
   EXPECT_EQ(cpaLines, 2);
 }
 
+// With declutter the CPA line is part of the block: N's block fits below
+// its symbol with four lines (38.4 units down) but not with five (45.6), as
+// LOW's triangle starts 41 units below N; it goes below and to the right.
+TEST_F(ConflictAlert, DeclutterMakesRoomForTheCpaLine) {
+  sim::Scenario scenario = EmptyArea();
+  scenario.ai = {Ai("N", At(5, 0), 9000, 180, 250), Ai("S", At(-5, 0), 9000, 0, 250),
+                 Ai("LOW", At(5 - 50 / 27.6, -5 / 27.6), 5000, 0, 0)};
+  StartAlert(scenario);
+  host.SetVariable("Pelmora_Declutter", 1);
+  FreshFrame();
+  int cpaLines = 0;
+  for (const Call& c : fake::CallsNamed("GdipDrawString")) {
+    if (Narrow(c.text).rfind("CPA", 0) != 0) continue;
+    ++cpaLines;
+    const float halfWidth = fake::MeasuredWidth(6.0f, static_cast<int>(c.text.size())) / 2;
+    const float x = static_cast<float>(c.args[1]);
+    const float y = static_cast<float>(c.args[2]);
+    for (int32_t slot = 1; slot <= 3; ++slot) {
+      // A triangle's box with the ink of a 2-unit pen.
+      const gdip::PointF s = view->TargetPosition(slot);
+      const bool covers =
+          x - halfWidth < s.X + 7.928f && s.X - 7.928f < x + halfWidth && y < s.Y + 5 && s.Y - 9 < y + 9.6f;
+      EXPECT_FALSE(covers) << "the CPA line at (" << x << ", " << y << ") covers slot " << slot;
+    }
+  }
+  EXPECT_EQ(cpaLines, 2);
+}
+
 // What is kept between refreshes belongs to the refresh it was made for: a
 // pair that turns apart while the AI traffic is hidden is no conflict when
 // it shows again.

@@ -415,7 +415,15 @@ TEST_F(TargetOptions, SteadyFramesWithEveryOptionOnAllocateNothing) {
   SetOption("HistoryDots", 10);
   SetOption("VerticalTrend", 1);
   SetOption("Declutter", 1);
+  SetOption("ConflictAlert", 1);
+  SetOption("LeaderMinutes", 2);
+  SetOption("HeadingUp", 1);
+  SetOption("OwnHeading", 30);
+  SetOption("OwnGroundSpeed", 180);
+  SetOption("OwnAltitude", 2000);
+  SetOption("FastText", 1);
   Run(45.0);  // every track has ten samples
+  ASSERT_GT(view->Conflicts().PairCount(), 0) << "P2 is 500 ft above AI11";
   fake::SetRecording(false);
   allocations::SetGdiplusAttributor(&fake::Busy);
   allocations::Start();
