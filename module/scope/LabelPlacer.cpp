@@ -25,23 +25,25 @@ float OverlapArea(const LabelBox& a, const LabelBox& b) {
 
 }  // namespace
 
-gdip::PointF LabelPlaceOffset(int32_t place, float h) {
+gdip::PointF LabelPlaceOffset(int32_t place, float h, int32_t extraLines) {
+  const float above = (kAboveLines - static_cast<float>(extraLines)) * h;
   switch (place) {
-    case kLabelAbove: return {0.0f, kAboveLines * h};
+    case kLabelAbove: return {0.0f, above};
     case kLabelBelow: return {0.0f, kBelowLines * h};
     // 7 half line heights, as the left and right places have always been.
     case kLabelLeft: return {-7.0f * (h * 0.5f), kSideTopLines * h};
     case kLabelRight: return {7.0f * (h * 0.5f), kSideTopLines * h};
-    case kLabelAboveRight: return {kSideLines * h, kAboveLines * h};
+    case kLabelAboveRight: return {kSideLines * h, above};
     case kLabelBelowRight: return {kSideLines * h, kBelowLines * h};
     case kLabelBelowLeft: return {-kSideLines * h, kBelowLines * h};
-    case kLabelAboveLeft: return {-kSideLines * h, kAboveLines * h};
+    case kLabelAboveLeft: return {-kSideLines * h, above};
     default: return {0.0f, 0.0f};
   }
 }
 
-LabelBox LabelPlacer::BoxAt(gdip::PointF symbol, int32_t place, float width, float height, float lineHeight) {
-  const gdip::PointF offset = LabelPlaceOffset(place, lineHeight);
+LabelBox LabelPlacer::BoxAt(gdip::PointF symbol, int32_t place, float width, float height, float lineHeight,
+                            int32_t extraLines) {
+  const gdip::PointF offset = LabelPlaceOffset(place, lineHeight, extraLines);
   const float centreX = symbol.X + offset.X;
   const float top = symbol.Y + offset.Y;
   return {centreX - width * 0.5f, top, centreX + width * 0.5f, top + height};
@@ -100,7 +102,7 @@ float LabelPlacer::Overlap(const LabelBox& box, bool firstOnly) {
 }
 
 int32_t LabelPlacer::Place(gdip::PointF symbol, float width, float height, float lineHeight, int32_t firstPlace,
-                           int32_t keptPlace) {
+                           int32_t keptPlace, int32_t extraLines) {
   int32_t order[kLabelPlaceCount + 1];
   int32_t count = 0;
   if (keptPlace >= 0 && keptPlace < kLabelPlaceCount) order[count++] = keptPlace;
@@ -110,12 +112,12 @@ int32_t LabelPlacer::Place(gdip::PointF symbol, float width, float height, float
 
   int32_t chosen = -1;
   for (int32_t i = 0; i < count && chosen < 0; ++i) {
-    if (Overlap(BoxAt(symbol, order[i], width, height, lineHeight), true) == 0.0f) chosen = order[i];
+    if (Overlap(BoxAt(symbol, order[i], width, height, lineHeight, extraLines), true) == 0.0f) chosen = order[i];
   }
   if (chosen < 0) {
     float least = INFINITY;
     for (int32_t i = 0; i < count; ++i) {
-      const float overlap = Overlap(BoxAt(symbol, order[i], width, height, lineHeight), false);
+      const float overlap = Overlap(BoxAt(symbol, order[i], width, height, lineHeight, extraLines), false);
       if (overlap < least) {
         least = overlap;
         chosen = order[i];
@@ -123,7 +125,7 @@ int32_t LabelPlacer::Place(gdip::PointF symbol, float width, float height, float
     }
   }
   if (chosen < 0) chosen = first;  // only when every overlap is NaN
-  Add(BoxAt(symbol, chosen, width, height, lineHeight));
+  Add(BoxAt(symbol, chosen, width, height, lineHeight, extraLines));
   return chosen;
 }
 

@@ -27,8 +27,10 @@ enum LabelPlace : int32_t {
 constexpr int32_t kLabelPlaceCount = 8;
 
 // Offset of the block's first line from the symbol's centre for a line
-// height h. Any value outside the places starts the block at the centre.
-gdip::PointF LabelPlaceOffset(int32_t place, float lineHeight);
+// height h. A block with extraLines under its usual ones grows upward in the
+// places above the symbol, so that it still ends clear of it. Any value
+// outside the places starts the block at the centre.
+gdip::PointF LabelPlaceOffset(int32_t place, float lineHeight, int32_t extraLines = 0);
 
 // An axis-aligned box in design units; boxes that only touch do not overlap.
 struct LabelBox {
@@ -56,10 +58,12 @@ class LabelPlacer {
   // other three LabelPosition places in turn, then the four diagonals; the
   // first free one wins, else the one that overlaps least (by area). Adds
   // the block's box and returns its place.
-  int32_t Place(gdip::PointF symbol, float width, float height, float lineHeight, int32_t firstPlace,
-                int32_t keptPlace);
+  // extraLines as for LabelPlaceOffset.
+  int32_t Place(gdip::PointF symbol, float width, float height, float lineHeight, int32_t firstPlace, int32_t keptPlace,
+                int32_t extraLines = 0);
 
-  static LabelBox BoxAt(gdip::PointF symbol, int32_t place, float width, float height, float lineHeight);
+  static LabelBox BoxAt(gdip::PointF symbol, int32_t place, float width, float height, float lineHeight,
+                        int32_t extraLines = 0);
 
  private:
   static constexpr int32_t kGridCells = 64;        // per axis

@@ -149,6 +149,8 @@ class ScopeView {
   bool InConflict(uint32_t slot) const {
     return options_.conflictAlert && conflicts_.InConflict(static_cast<int32_t>(slot));
   }
+  // Lines the alert adds to the slot's data block: the CPA line, or none.
+  int32_t CpaLines(uint32_t slot) const { return InConflict(slot) ? 1 : 0; }
 
   // Measuring tools worked through the gauge's named variables.
   void DrawInteraction();

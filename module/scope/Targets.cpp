@@ -280,8 +280,7 @@ void ScopeView::PlaceDataBlocks(bool reducedMode) {
   Char buffer[kBlockLineCapacity];
   // A block in conflict has the CPA line under the others.
   const auto heightOf = [&](uint32_t slot) {
-    const int blockLines = lines + (InConflict(slot) ? 1 : 0);
-    return static_cast<float>(blockLines - 1) * h + textWidths_.LineHeight();
+    return static_cast<float>(lines - 1 + CpaLines(slot)) * h + textWidths_.LineHeight();
   };
   float largest = 0.0f;
   for (uint32_t i = 0; i < shownCount_; ++i) {
@@ -313,7 +312,8 @@ void ScopeView::PlaceDataBlocks(bool reducedMode) {
     ShownTarget& shown = shown_[i];
     Track* track = tracks_.TrackOf(shown.slot);
     const int32_t kept = track != nullptr ? track->LabelPlace() : -1;
-    shown.blockPlace = placer_.Place(shown.point, shown.blockWidth, heightOf(shown.slot), h, shown.blockPlace, kept);
+    shown.blockPlace = placer_.Place(shown.point, shown.blockWidth, heightOf(shown.slot), h, shown.blockPlace, kept,
+                                     CpaLines(shown.slot));
     if (track != nullptr) track->SetLabelPlace(shown.blockPlace);
   }
 }
@@ -336,7 +336,7 @@ const Char* ScopeView::TrendArrow(uint32_t slot) const {
 void ScopeView::DrawDataBlock(int32_t slot, int32_t place) {
   const gdi::FontRecord* font = resources_.labelFont.get();
   const float h = (font != nullptr ? resources_.labelFont->Size() : 0.0f) * kLineHeightFactor;
-  const PointF offset = LabelPlaceOffset(place, h);
+  const PointF offset = LabelPlaceOffset(place, h, CpaLines(static_cast<uint32_t>(slot)));
   const TrafficTarget& target = *traffic_->GetTarget(static_cast<uint32_t>(slot));
   const Ink ink = InkOf(static_cast<uint32_t>(slot), AltitudeBand(target.AltitudeFeet()));
   const PointF origin = {targetPositions_[slot].X + offset.X, targetPositions_[slot].Y + offset.Y};

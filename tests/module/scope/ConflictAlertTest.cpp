@@ -234,7 +234,7 @@ TEST_F(ConflictAlert, TurnedPickedAndReduced) {
 
 // With declutter the CPA line is part of the block: N's block fits below
 // its symbol with four lines (38.4 units down) but not with five (45.6), as
-// LOW's triangle starts 41 units below N; it goes below and to the right.
+// LOW's triangle starts 41 units below N: it goes elsewhere.
 TEST_F(ConflictAlert, DeclutterMakesRoomForTheCpaLine) {
   sim::Scenario scenario = EmptyArea();
   scenario.ai = {Ai("N", At(5, 0), 9000, 180, 250), Ai("S", At(-5, 0), 9000, 0, 250),
@@ -258,6 +258,33 @@ TEST_F(ConflictAlert, DeclutterMakesRoomForTheCpaLine) {
     }
   }
   EXPECT_EQ(cpaLines, 2);
+}
+
+// Above its symbol a block in conflict grows upward: its CPA line ends
+// where the fourth line of a block ends without the alert, above the
+// triangle's apex (8 units up), rather than across it.
+TEST_F(ConflictAlert, AboveTheSymbolTheBlockGrowsUpward) {
+  sim::Scenario scenario = EmptyArea();
+  scenario.ai = {Ai("N", At(5, 0), 9000, 180, 250), Ai("S", At(-5, 0), 9000, 0, 250)};
+  StartAlert(scenario);
+  struct Above final : pelmora::host::ParameterReader {
+    bool ReadBoolParameter(int32_t, bool*) override { return false; }
+    bool ReadIntParameter(int32_t id, int32_t* value) override {
+      if (id == 5) *value = 0;  // LabelPosition: above
+      return id == 5;
+    }
+    bool ReadDoubleParameter(int32_t, double*) override { return false; }
+  } reader;
+  fake::Reset();
+  view->DrawFrame(kDc, 626, 552, &reader);
+  const gdip::PointF n = view->TargetPosition(1);
+  std::vector<double> tops;  // of N's lines, from its symbol's centre
+  for (const Call& c : fake::CallsNamed("GdipDrawString")) {
+    if (std::fabs(c.args[1] - n.X) < 1e-3 && std::fabs(c.args[2] - n.Y) < 60) tops.push_back(c.args[2] - n.Y);
+  }
+  ASSERT_EQ(tops.size(), 5u);
+  EXPECT_NEAR(tops[0], -6.5 * 7.2, 1e-3) << "the call sign a line higher";
+  EXPECT_NEAR(tops[4], -2.5 * 7.2, 1e-3) << "the CPA line where the fourth line would be";
 }
 
 // What is kept between refreshes belongs to the refresh it was made for: a

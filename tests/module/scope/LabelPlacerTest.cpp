@@ -51,6 +51,12 @@ TEST(LabelPlaces, TheFourLabelPositionsKeepTheirOffsetsAndDiagonalsCombineThem) 
     const gdip::PointF offset = pelmora::LabelPlaceOffset(c.place, kLineHeight);
     EXPECT_NEAR(offset.X, c.offset.X, 1e-4) << c.place;
     EXPECT_NEAR(offset.Y, c.offset.Y, 1e-4) << c.place;
+    // A block one line longer starts a line higher above the symbol, where
+    // it would otherwise reach into it, and where it was elsewhere.
+    const bool above = c.place == 0 || c.place == 4 || c.place == 7;
+    const gdip::PointF longer = pelmora::LabelPlaceOffset(c.place, kLineHeight, 1);
+    EXPECT_NEAR(longer.X, c.offset.X, 1e-4) << c.place << ", one line more";
+    EXPECT_NEAR(longer.Y, c.offset.Y - (above ? kLineHeight : 0.0f), 1e-4) << c.place << ", one line more";
   }
 }
 
