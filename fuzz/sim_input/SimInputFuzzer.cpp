@@ -46,8 +46,17 @@ void CheckPosition(const sim::GeoPoint& position) {
   Within(position.longitude, -180.0, 180.0, "longitude");
 }
 
+// A climb or descent: a vertical speed within 20,000 ft/min either way and a
+// level-off, when there is one, at an altitude a scenario may give.
+template <typename Mover>
+void CheckClimb(const Mover& mover) {
+  Within(mover.verticalSpeedFeetPerMinute, -20000.0, 20000.0, "verticalSpeedFeetPerMinute");
+  if (mover.levelOffFeet) Within(*mover.levelOffFeet, -2000.0, 200000.0, "levelOffFeet");
+}
+
 void CheckAircraft(const sim::ScenarioAircraft& aircraft) {
   CheckPosition(aircraft.position);
+  CheckClimb(aircraft);
   Within(aircraft.altitudeFeet, -2000.0, 200000.0, "altitudeFeet");
   Within(aircraft.groundElevationFeet, -2000.0, 200000.0, "groundElevationFeet");
   Within(aircraft.headingTrue, 0.0, 360.0, "headingTrue");
@@ -71,6 +80,7 @@ void CheckScenario(const std::string& text) {
     Within(player.altitudeFeet, -2000.0, 200000.0, "player altitudeFeet");
     Within(player.headingTrue, 0.0, 360.0, "player headingTrue");
     Within(player.groundSpeedKnots, 0.0, 5000.0, "player groundSpeedKnots");
+    CheckClimb(player);
     if (player.name.size() > 128 || player.name.find('\0') != std::string::npos) Broken("a player name too long");
   }
 }
@@ -147,6 +157,10 @@ void CheckScript(const std::string& text) {
         if (!problem.empty()) Broken("a script parameter the simulator refuses: " + problem);
         break;
       }
+      case sim::ScriptCommand::Var:
+        if (!sim::IsVariableName(command.text)) Broken("a variable name the simulator refuses: '" + command.text + "'");
+        if (!std::isfinite(command.first)) Broken("a variable value that is not a finite number");
+        break;
       case sim::ScriptCommand::Click:
       case sim::ScriptCommand::Reload: break;
     }

@@ -52,6 +52,27 @@ bool ParseParameter(const std::string& text, std::vector<std::pair<std::string, 
   return true;
 }
 
+// NAME=VALUE for any named panel variable: a name as IsVariableName takes
+// it, a decimal value.
+bool ParseVariable(const std::string& text, std::vector<std::pair<std::string, double>>& variables,
+                   std::string& problem) {
+  const auto equals = text.find('=');
+  if (equals == std::string::npos) {
+    problem = "--var takes NAME=VALUE, not '" + text + "'";
+    return false;
+  }
+  const std::string name = text.substr(0, equals);
+  double value = 0.0;
+  if (!IsVariableName(name)) {
+    problem = "--var: " + VariableNameRule(name);
+  } else if (!ParseDecimal(text.substr(equals + 1), value)) {
+    problem = "--var " + name + " must be a decimal number, not '" + text.substr(equals + 1) + "'";
+  }
+  if (!problem.empty()) return false;
+  variables.emplace_back(name, value);
+  return true;
+}
+
 // The draw parameters' ranges, wrapped under the --param line.
 std::string ParameterRangeLines() {
   const std::string indent(27, ' ');
@@ -84,11 +105,13 @@ headless, writing scope.png.
   --png FILE               write the last frame as a PNG
   --gif FILE               write every frame into an animated GIF
   --script FILE            run gauge commands, one per line (zoom, tool, mouse, click,
-                           frames, png, source, reduced, param, reload); headless
+                           frames, png, source, reduced, param, var, reload); headless
   --gauge FILE             take the draw parameters from a gauge's PELMORA:Draw element
   --param NAME=VALUE       set a draw parameter, e.g. Sweep=1, LabelPosition=2:
 )" + ParameterRangeLines() +
          R"(
+  --var NAME=VALUE         set a named panel variable before the first frame, e.g.
+                           Pelmora_Declutter=1 (repeatable)
   --scenario FILE          traffic from a JSON scenario (default: the built-in one)
   --seed N                 shuffle the built-in traffic by N (0: as built in)
   --reduced                the traffic interface answers in reduced mode
@@ -101,7 +124,12 @@ Files (scenario, gauge, script) are read up to )" +
 
 In the window: mouse over the scope and click to work the tools, 1-4 choose a
 tool, Esc or 0 back to idle, wheel or +/- zoom, A/M switch AI/multiplayer
-traffic, R reduced mode, S the sweep, Q quits.)";
+traffic, R reduced mode, S the sweep, left/right arrows turn the own aircraft,
+Q quits. The scope's options, as the sample gauge's second row of buttons:
+F altitude filter (all, below 10,000 ft, 10,000 to 24,500, above 24,500),
+T trails, V trend arrows, D declutter, C conflict alert, L leader lines of
+0, 1, 2 or 5 minutes, U heading-up, X fast text. H shows the keys in the
+strip under the scope.)";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
@@ -125,7 +153,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     }
     const bool known = flag == "--module" || flag == "--size" || flag == "--zoom" || flag == "--frames" ||
                        flag == "--seconds-per-frame" || flag == "--png" || flag == "--gif" || flag == "--script" ||
-                       flag == "--gauge" || flag == "--param" || flag == "--scenario" || flag == "--seed";
+                       flag == "--gauge" || flag == "--param" || flag == "--var" || flag == "--scenario" ||
+                       flag == "--seed";
     if (!known) {
       error = "unknown option '" + flag + "' (pelmora-sim --help lists them)";
       return false;
@@ -167,6 +196,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     } else if (flag == "--param") {
       ok = ParseParameter(value, options.parameters, problem);
       if (!problem.empty()) problem = "--param " + problem;
+    } else if (flag == "--var") {
+      ok = ParseVariable(value, options.variables, problem);
     } else if (flag == "--scenario") {
       options.scenarioPath = value;
     } else if (flag == "--seed") {

@@ -25,6 +25,9 @@ struct Options {
   uint64_t seed = 0;         // 0: the built-in scenario as it is
   // --param NAME=VALUE, in the order given; applied after the gauge's.
   std::vector<std::pair<std::string, double>> parameters;
+  // --var NAME=VALUE, in the order given: named panel variables set before
+  // the first frame, after the zoom step and the source switches.
+  std::vector<std::pair<std::string, double>> variables;
   bool reduced = false;   // the traffic interface answers in reduced mode
   bool window = false;    // --window: a window or nothing
   bool headless = false;  // --headless: never a window

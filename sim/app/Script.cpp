@@ -37,6 +37,7 @@ bool RunScript(const std::vector<ScriptCommand>& commands, const std::string& sc
         break;
       case ScriptCommand::Reduced: simulation.Traffic().Interface().SetReducedMode(command.first != 0.0); break;
       case ScriptCommand::Param: SetDrawParameter(simulation.Parameters(), command.text, command.first); break;
+      case ScriptCommand::Var: simulation.Host().SetVariable(command.text, command.first); break;
     }
   }
   return true;

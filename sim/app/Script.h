@@ -11,6 +11,7 @@
 //   source ai|wexnet 0|1      "SourceFSAI" / "SourceWEXNET"
 //   reduced 0|1               the traffic interface's reduced mode
 //   param NAME VALUE          a draw parameter of the element, e.g. param Sweep 1
+//   var NAME VALUE            any named panel variable, e.g. var Pelmora_HeadingUp 1
 //   reload                    release the scope, unload the module, load it and make the scope again
 //
 // Numbers are decimal ("12", "7.25"); hexadecimal, "inf" and "nan" are
@@ -27,12 +28,12 @@ class GaugeInput;
 class Simulation;
 
 struct ScriptCommand {
-  enum Kind { Zoom, Tool, Mouse, Click, Frames, Png, Source, Reduced, Param, Reload };
+  enum Kind { Zoom, Tool, Mouse, Click, Frames, Png, Source, Reduced, Param, Var, Reload };
   Kind kind = Click;
   int line = 0;         // in the script, from 1
-  double first = 0.0;   // the step, tool, x, frame count, 0/1 or parameter value
+  double first = 0.0;   // the step, tool, x, frame count, 0/1, parameter or variable value
   double second = 0.0;  // y
-  std::string text;     // the file, "ai"/"wexnet" or the parameter name
+  std::string text;     // the file, "ai"/"wexnet", the parameter or the variable name
 };
 
 // Parses a whole script. On the first bad line returns false with

@@ -65,6 +65,13 @@ std::string ParseArguments(const std::string& name, const std::vector<std::strin
     DrawParameters probe;
     if (auto problem = SetDrawParameter(probe, words[1], command.first); !problem.empty()) return problem;
     command.text = words[1];
+  } else if (name == "var") {
+    command.kind = ScriptCommand::Var;
+    if (auto problem = expect(2, "a variable name and a number"); !problem.empty()) return problem;
+    if (!IsVariableName(words[1])) return VariableNameRule(words[1]);
+    if (!ParseDecimal(words[2], command.first))
+      return "value of " + words[1] + " must be a decimal number, not '" + words[2] + "'";
+    command.text = words[1];
   } else if (name == "reload") {
     command.kind = ScriptCommand::Reload;
     if (auto problem = expect(0, "nothing"); !problem.empty()) return problem;

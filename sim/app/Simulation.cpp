@@ -21,6 +21,7 @@ std::unique_ptr<Simulation> Simulation::Start(const Options& options, std::strin
   host.SetVariable("ZoomStep0", options.zoomStep);
   host.SetVariable("SourceFSAI", 1.0);
   host.SetVariable("SourceWEXNET", 1.0);
+  for (const auto& variable : options.variables) host.SetVariable(variable.first, variable.second);
   if (!simulation->LoadModule(error)) return nullptr;
   return simulation;
 }

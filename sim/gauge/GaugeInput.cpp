@@ -23,8 +23,7 @@ int StepAfterClick(int tool, int step) {
       return step >= 0 && step <= 2 ? step + 1 : -1;
     case kHeadingWedge:  // pick at 0, 2 ends the tool
       return step == 0 || step == 2 ? step + 1 : -1;
-    default:
-      return -1;
+    default: return -1;
   }
 }
 
@@ -43,6 +42,19 @@ const char* ToolName(int tool) {
     case kHeadingWedge: return "heading wedge";
     default: return "idle";
   }
+}
+
+bool IsVariableName(const std::string& name) {
+  if (name.empty() || name.size() > 64 || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (char c : name) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+std::string VariableNameRule(const std::string& name) {
+  return "a variable name is 1 to 64 letters, digits and underscores, not starting with a digit, not '" + name + "'";
 }
 
 bool GaugeInput::MouseAtPixel(double x, double y, int width, int height) {
@@ -70,13 +82,41 @@ bool GaugeInput::Click() {
   return true;
 }
 
-void GaugeInput::SetZoomStep(int step) {
-  host_.SetVariable("ZoomStep0", std::clamp(step, kMinZoomStep, kMaxZoomStep));
-}
+void GaugeInput::SetZoomStep(int step) { host_.SetVariable("ZoomStep0", std::clamp(step, kMinZoomStep, kMaxZoomStep)); }
 
 void GaugeInput::ZoomBy(int delta) { SetZoomStep(ZoomStep() + delta); }
 
 void GaugeInput::SetSource(Source source, bool shown) { host_.SetVariable(SourceVariable(source), shown ? 1.0 : 0.0); }
+
+int GaugeInput::AltitudeFilterIndex() const {
+  // The ceiling alone tells the steps apart (0 is off, whatever the floor).
+  const double ceiling = host_.Variable(kAltitudeCeiling);
+  for (int i = 0; i < kAltitudeFilterStepCount; ++i) {
+    if (kAltitudeFilterSteps[i].ceilingHundreds == ceiling) return i;
+  }
+  return -1;
+}
+
+void GaugeInput::CycleAltitudeFilter() {
+  const int next = (AltitudeFilterIndex() + 1) % kAltitudeFilterStepCount;
+  host_.SetVariable(kAltitudeFloor, kAltitudeFilterSteps[next].floorHundreds);
+  host_.SetVariable(kAltitudeCeiling, kAltitudeFilterSteps[next].ceilingHundreds);
+}
+
+void GaugeInput::ToggleTrail() { host_.SetVariable(kHistoryDots, IsOn(kHistoryDots) ? 0.0 : kTrailDots); }
+
+void GaugeInput::CycleLeaderMinutes() {
+  const double minutes = host_.Variable(kLeaderMinutes);
+  int next = 0;
+  for (int i = 0; i < kLeaderMinuteStepCount; ++i) {
+    if (kLeaderMinuteSteps[i] == minutes) next = (i + 1) % kLeaderMinuteStepCount;
+  }
+  host_.SetVariable(kLeaderMinutes, kLeaderMinuteSteps[next]);
+}
+
+void GaugeInput::Toggle(const char* variable) { host_.SetVariable(variable, IsOn(variable) ? 0.0 : 1.0); }
+
+bool GaugeInput::IsOn(const char* variable) const { return Truncated(host_.Variable(variable)) != 0; }
 
 int GaugeInput::ZoomStep() const { return Truncated(host_.Variable("ZoomStep0")); }
 int GaugeInput::Tool() const { return Truncated(host_.Variable("User_Action")); }

@@ -4,6 +4,8 @@
 // through this class, as a gauge in FSX would.
 #pragma once
 
+#include <string>
+
 #include "PanelHost.h"
 
 namespace sim {
@@ -27,6 +29,43 @@ enum ToolCode : int {
 constexpr int kToolCount = 5;
 
 enum class Source { FsAi, Wexnet };
+
+// The scope's options that the sample gauge's second row of buttons and the
+// window's keys work, on the module's "Pelmora_" variables (0 or never set:
+// off). The altitude filter's bounds are in hundreds of feet.
+constexpr const char* kAltitudeFloor = "Pelmora_AltitudeFloor";
+constexpr const char* kAltitudeCeiling = "Pelmora_AltitudeCeiling";
+constexpr const char* kHistoryDots = "Pelmora_HistoryDots";
+constexpr const char* kVerticalTrend = "Pelmora_VerticalTrend";
+constexpr const char* kDeclutter = "Pelmora_Declutter";
+constexpr const char* kConflictAlert = "Pelmora_ConflictAlert";
+constexpr const char* kLeaderMinutes = "Pelmora_LeaderMinutes";
+constexpr const char* kHeadingUp = "Pelmora_HeadingUp";
+constexpr const char* kFastText = "Pelmora_FastText";
+
+// The altitude filter's steps, in hundreds of feet: all traffic, below
+// 10,000 ft, 10,000 to 24,500 ft, above 24,500 ft (up to the 60,000 ft the
+// module's range allows).
+struct AltitudeFilterStep {
+  double floorHundreds, ceilingHundreds;
+  const char* label;  // as the gauge's ALT button shows it
+};
+constexpr AltitudeFilterStep kAltitudeFilterSteps[] = {
+    {0, 0, "ALT ALL"}, {0, 100, "ALT 0-100"}, {100, 245, "ALT 100-245"}, {245, 600, "ALT 245+"}};
+constexpr int kAltitudeFilterStepCount = 4;
+
+// The history trail's length when on, and the leader lengths in minutes
+// the VECT button steps through.
+constexpr int kTrailDots = 5;
+constexpr int kLeaderMinuteSteps[] = {0, 1, 2, 5};
+constexpr int kLeaderMinuteStepCount = 4;
+
+// Whether a name can be a named panel variable in pelmora-sim's scripts and
+// command line: 1 to 64 letters, digits and underscores, not starting with
+// a digit ("Pelmora_HeadingUp", "ZoomStep0").
+bool IsVariableName(const std::string& name);
+// What is wrong with a name IsVariableName refuses, for an error line.
+std::string VariableNameRule(const std::string& name);
 
 // The step a click moves a tool to from the given step, or -1 where a click
 // does nothing: Idle, unknown tools, the pick steps (which the module moves
@@ -67,6 +106,20 @@ class GaugeInput {
 
   void SetSource(Source source, bool shown);
   void ToggleSource(Source source) { SetSource(source, !SourceShown(source)); }
+
+  // The options, as the gauge's buttons work them. The altitude filter and
+  // the leader minutes step to the next entry of their tables, from any
+  // value not in the table to the first ("off"); a toggle turns a non-zero
+  // value (truncated, as the module reads it) to 0 and 0 to 1.
+  void CycleAltitudeFilter();
+  void ToggleTrail();
+  void CycleLeaderMinutes();
+  void Toggle(const char* variable);
+  // The filter's step (index into kAltitudeFilterSteps) by its ceiling, -1 when
+  // the ceiling is none of the table's (set by other means than these).
+  int AltitudeFilterIndex() const;
+  bool IsOn(const char* variable) const;
+  double Value(const char* variable) const { return host_.Variable(variable); }
 
   int ZoomStep() const;
   int Tool() const;

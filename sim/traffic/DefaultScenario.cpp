@@ -2,8 +2,9 @@
 // aircraft is on a left base; around it arrivals, departures, local traffic
 // and overflights fill all five altitude bands (up to 10,000 ft, to 20,000,
 // to 30,000, to 40,000 and above), most of them within 20 NM so that they
-// show at zoom step 13, a few beyond the 28 NM it acquires. Two of them
-// converge at one level, for the conflict alert.
+// show at zoom step 13, a few beyond the 28 NM it acquires. Seven climb or
+// descend, for the trend arrows; two converge at one level, for the
+// conflict alert.
 #include "Scenario.h"
 
 namespace sim {
@@ -70,6 +71,34 @@ const Placed kAiAircraft[] = {
     {"HB-JFL", "Bizjet super midsize", 20, 20, 41500, 200, 470},
 };
 
+// Arrivals descending and departures climbing, several within 10 NM, so that
+// trend arrows show at zoom step 13; each levels off where it is cleared to.
+struct Climbing {
+  const char* atcId;
+  double feetPerMinute;
+  double levelOffFeet;
+};
+
+const Climbing kClimbing[] = {
+    {"PLM211", -800, 1000},   // on final
+    {"PLM902", 2000, 10000},  // departure
+    {"JWB77", -2000, 16000},  // arrival from the south-east
+    {"VKT26", 1800, 28000},   // departure to the west
+    {"PLM733", -1500, 8000},  // arrival from the north
+    {"N700LX", 2500, 19000},  // departure to the south-west
+    {"PLM507", -1800, 6000},  // arrival from the north-west
+};
+
+void AddClimbs(Scenario& scenario) {
+  for (const Climbing& c : kClimbing) {
+    for (ScenarioAircraft& aircraft : scenario.ai) {
+      if (aircraft.atcId != c.atcId) continue;
+      aircraft.verticalSpeedFeetPerMinute = c.feetPerMinute;
+      aircraft.levelOffFeet = c.levelOffFeet;
+    }
+  }
+}
+
 // Two aircraft at 7000 ft converging on one point 8 NM north-north-west of
 // the own aircraft's start, which both reach 100 s after the start: the
 // conflict alert (3 NM, 1000 ft, two minutes ahead) shows from the first
@@ -129,6 +158,7 @@ Scenario DefaultScenario() {
     scenario.ai.push_back({c.atcId, c.name, Destination(meeting, c.headingTrue + 180.0, distanceNm), c.altitudeFeet,
                            kFieldElevationFeet, c.headingTrue, c.groundSpeedKnots});
   }
+  AddClimbs(scenario);
   for (const PlacedPlayer& p : kPlayers) {
     scenario.players.push_back({p.name, Destination(scenario.own.position, p.bearingDegrees, p.rangeNm), p.altitudeFeet,
                                 p.headingTrue, p.groundSpeedKnots});

@@ -98,6 +98,16 @@ constexpr double kAnyAltitudeLow = -2000.0;
 constexpr double kAnyAltitudeHigh = 200000.0;
 constexpr double kAnySpeedHigh = 5000.0;
 constexpr size_t kAnyTextBytes = 1000;
+constexpr double kAnyVerticalSpeed = 20000.0;  // feet per minute, either way
+
+// A climb or descent: "verticalSpeedFeetPerMinute" and where it ends,
+// "levelOffFeet" (optional).
+template <typename Mover>
+void ReadClimb(const ObjectReader& reader, Mover& mover) {
+  mover.verticalSpeedFeetPerMinute =
+      reader.Number("verticalSpeedFeetPerMinute", -kAnyVerticalSpeed, kAnyVerticalSpeed, 0.0);
+  if (reader.Has("levelOffFeet")) mover.levelOffFeet = reader.Number("levelOffFeet", kAnyAltitudeLow, kAnyAltitudeHigh);
+}
 
 // Either absolute ("latitude", "longitude") or relative to the own
 // aircraft's start ("bearingDegrees" true, "rangeNm").
@@ -122,9 +132,10 @@ GeoPoint ReadPosition(const ObjectReader& reader, const GeoPoint* origin) {
 
 ScenarioAircraft ReadAircraft(const json& value, const std::string& path, const GeoPoint* origin,
                               double fieldElevationFeet) {
-  const ObjectReader reader(value, path,
-                            {"atcId", "name", "latitude", "longitude", "bearingDegrees", "rangeNm", "altitudeFeet",
-                             "groundElevationFeet", "headingTrue", "groundSpeedKnots"});
+  const ObjectReader reader(
+      value, path,
+      {"atcId", "name", "latitude", "longitude", "bearingDegrees", "rangeNm", "altitudeFeet", "groundElevationFeet",
+       "headingTrue", "groundSpeedKnots", "verticalSpeedFeetPerMinute", "levelOffFeet"});
   ScenarioAircraft aircraft;
   aircraft.atcId = reader.Text("atcId", kAnyTextBytes);
   aircraft.name = reader.Text("name", kAnyTextBytes);
@@ -134,19 +145,21 @@ ScenarioAircraft ReadAircraft(const json& value, const std::string& path, const 
       reader.Number("groundElevationFeet", kAnyAltitudeLow, kAnyAltitudeHigh, fieldElevationFeet);
   aircraft.headingTrue = reader.Number("headingTrue", 0.0, 360.0, 0.0);
   aircraft.groundSpeedKnots = reader.Number("groundSpeedKnots", 0.0, kAnySpeedHigh, 0.0);
+  ReadClimb(reader, aircraft);
   return aircraft;
 }
 
 ScenarioPlayer ReadPlayer(const json& value, const std::string& path, const GeoPoint& origin) {
   const ObjectReader reader(value, path,
                             {"name", "latitude", "longitude", "bearingDegrees", "rangeNm", "altitudeFeet",
-                             "headingTrue", "groundSpeedKnots"});
+                             "headingTrue", "groundSpeedKnots", "verticalSpeedFeetPerMinute", "levelOffFeet"});
   ScenarioPlayer player;
   player.name = reader.Text("name", kMaxPlayerName);
   player.position = ReadPosition(reader, &origin);
   player.altitudeFeet = reader.Number("altitudeFeet", kAnyAltitudeLow, kAnyAltitudeHigh);
   player.headingTrue = reader.Number("headingTrue", 0.0, 360.0, 0.0);
   player.groundSpeedKnots = reader.Number("groundSpeedKnots", 0.0, kAnySpeedHigh, 0.0);
+  ReadClimb(reader, player);
   return player;
 }
 

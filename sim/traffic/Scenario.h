@@ -3,6 +3,7 @@
 // JSON file (format in SCENARIO.md) or built in.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct ScenarioAircraft {
   double groundElevationFeet;  // terrain below; height above ground is the difference
   double headingTrue;          // degrees
   double groundSpeedKnots;
+  double verticalSpeedFeetPerMinute = 0.0;  // climbing above 0
+  // Where a climb or descent ends; without it a descent still ends at the
+  // ground elevation.
+  std::optional<double> levelOffFeet = std::nullopt;
 };
 
 struct ScenarioPlayer {
@@ -26,6 +31,8 @@ struct ScenarioPlayer {
   double altitudeFeet;
   double headingTrue;
   double groundSpeedKnots;
+  double verticalSpeedFeetPerMinute = 0.0;
+  std::optional<double> levelOffFeet = std::nullopt;  // players have no ground: without it they go on
 };
 
 struct Scenario {

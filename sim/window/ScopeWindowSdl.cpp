@@ -170,12 +170,33 @@ class ScopeWindow {
       }
       case SDLK_LEFT: simulation_.Traffic().Model().TurnOwn(-kTurnDegrees); break;
       case SDLK_RIGHT: simulation_.Traffic().Model().TurnOwn(kTurnDegrees); break;
-      default: break;
+      case SDLK_h: help_ = !help_; break;
+      default: OptionKey(key); break;
     }
     return true;
   }
 
+  // The keys of the scope's options, one per button of the sample gauge's
+  // second row, plus fast text.
+  void OptionKey(SDL_Keycode key) {
+    switch (key) {
+      case SDLK_f: gauge_.CycleAltitudeFilter(); break;
+      case SDLK_t: gauge_.ToggleTrail(); break;
+      case SDLK_v: gauge_.Toggle(kVerticalTrend); break;
+      case SDLK_d: gauge_.Toggle(kDeclutter); break;
+      case SDLK_c: gauge_.Toggle(kConflictAlert); break;
+      case SDLK_l: gauge_.CycleLeaderMinutes(); break;
+      case SDLK_u: gauge_.Toggle(kHeadingUp); break;
+      case SDLK_x: gauge_.Toggle(kFastText); break;
+      default: break;
+    }
+  }
+
   std::string StatusText() const {
+    if (help_) {
+      return "1-4 tools  0 Esc idle  + - wheel zoom  A AI  M MP  R reduced  S sweep  arrows turn  Q quit\n"
+             "F alt filter  T trail  V trend  D declutter  C conflict  L leader  U hdg up  X fast text  H back";
+    }
     char text[200];
     const int step = gauge_.ZoomStep();
     const int tool = gauge_.Tool();
@@ -187,10 +208,28 @@ class ScopeWindow {
     }
     const ScenarioAircraft& own = simulation_.Traffic().Model().Own();
     std::snprintf(text, sizeof(text),
-                  "%g NM (zoom %d)  |  %s  |  AI %s  MP %s%s  |  own hdg %03.0f %.0f kt  |  %.1f ms", ZoomRangeNm(step),
-                  step, toolText, gauge_.SourceShown(Source::FsAi) ? "on" : "off",
+                  "%g NM (zoom %d)  |  %s  |  AI %s  MP %s%s  |  own hdg %03.0f %.0f kt  |  %.1f ms\n",
+                  ZoomRangeNm(step), step, toolText, gauge_.SourceShown(Source::FsAi) ? "on" : "off",
                   gauge_.SourceShown(Source::Wexnet) ? "on" : "off", reduced_ ? "  reduced" : "", own.headingTrue,
                   own.groundSpeedKnots, averageMs_);
+    return text + OptionsText();
+  }
+
+  // The options as the gauge's buttons show them, e.g. "ALT 100-245".
+  std::string OptionsText() const {
+    const int filter = gauge_.AltitudeFilterIndex();
+    char altitude[64];
+    if (filter >= 0) {
+      std::snprintf(altitude, sizeof(altitude), "%s", kAltitudeFilterSteps[filter].label);
+    } else {
+      std::snprintf(altitude, sizeof(altitude), "ALT %g-%g", gauge_.Value(kAltitudeFloor),
+                    gauge_.Value(kAltitudeCeiling));
+    }
+    auto onOff = [this](const char* variable) { return gauge_.IsOn(variable) ? "on" : "off"; };
+    char text[200];
+    std::snprintf(text, sizeof(text), "%s  TRAIL %g  TREND %s  DECLT %s  CONFL %s  VECT %g  %s  FAST %s  |  H keys",
+                  altitude, gauge_.Value(kHistoryDots), onOff(kVerticalTrend), onOff(kDeclutter), onOff(kConflictAlert),
+                  gauge_.Value(kLeaderMinutes), gauge_.IsOn(kHeadingUp) ? "HDG UP" : "NORTH UP", onOff(kFastText));
     return text;
   }
 
@@ -202,6 +241,7 @@ class ScopeWindow {
   SdlPtr<SDL_Texture> texture_;
   double averageMs_ = 0.0;
   bool reduced_;
+  bool help_ = false;  // the strip shows the keys instead of the state
 };
 
 }  // namespace

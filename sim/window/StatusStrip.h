@@ -1,4 +1,4 @@
-// The line of text under the scope in the window, drawn with GDI+ on a
+// The two lines of text under the scope in the window, drawn with GDI+ on a
 // canvas of its own, like the scope itself.
 #pragma once
 
@@ -12,7 +12,7 @@ namespace sim {
 
 class StatusStrip {
  public:
-  static constexpr int kHeight = 22;
+  static constexpr int kHeight = 38;  // two lines
 
   StatusStrip();
   ~StatusStrip();
@@ -21,7 +21,7 @@ class StatusStrip {
 
   // A strip as wide as the window; false with error if it cannot be had.
   bool Resize(int width, std::string& error);
-  // Replaces the text (ASCII).
+  // Replaces the text (ASCII; a line break starts the second line).
   void Show(const std::string& text);
   Canvas& Surface() { return *canvas_; }
 

@@ -49,6 +49,24 @@ TEST(DefaultScenario, BusyTerminalAreaInAllBands) {
   }
 }
 
+// Some of the demo's aircraft climb or descend beyond the 300 ft/min at
+// which the scope shows a trend, several within 10 NM, where they show at
+// zoom step 13, and they keep doing so for the first minutes.
+TEST(DefaultScenario, SomeClimbAndSomeDescendNearTheCentre) {
+  sim::TrafficModel model(sim::DefaultScenario());
+  const sim::Scenario start = sim::DefaultScenario();
+  model.Advance(180.0);
+  int climbing = 0, descending = 0;
+  for (size_t i = 0; i < start.ai.size(); ++i) {
+    if (sim::DistanceNm(start.own.position, start.ai[i].position) > 10.0) continue;
+    const double feetPerMinute = (model.Ai()[i].altitudeFeet - start.ai[i].altitudeFeet) / 3.0;
+    climbing += feetPerMinute > 300.0;
+    descending += feetPerMinute < -300.0;
+  }
+  EXPECT_GE(climbing, 2);
+  EXPECT_GE(descending, 2);
+}
+
 // Two of the demo's aircraft converge at one level: from the start they are
 // less than two minutes from passing each other within a mile.
 TEST(DefaultScenario, TwoAircraftConverge) {
@@ -85,9 +103,11 @@ TEST(ParseScenario, ReadsPositionsBothWaysWithDefaults) {
     "aiAircraft": [
       {"atcId": "ABS", "name": "Absolute", "latitude": 11, "longitude": 20, "altitudeFeet": 9000,
        "groundElevationFeet": 1000, "headingTrue": 270, "groundSpeedKnots": 210},
-      {"atcId": "REL", "bearingDegrees": 0, "rangeNm": 60, "altitudeFeet": 5000}
+      {"atcId": "REL", "bearingDegrees": 0, "rangeNm": 60, "altitudeFeet": 5000,
+       "verticalSpeedFeetPerMinute": -1500, "levelOffFeet": 3000}
     ],
-    "players": [{"name": "Kestrel21", "bearingDegrees": 90, "rangeNm": 6, "altitudeFeet": 2500}]
+    "players": [{"name": "Kestrel21", "bearingDegrees": 90, "rangeNm": 6, "altitudeFeet": 2500,
+                 "verticalSpeedFeetPerMinute": 700}]
   })";
   sim::Scenario scenario;
   std::string error;
@@ -102,7 +122,13 @@ TEST(ParseScenario, ReadsPositionsBothWaysWithDefaults) {
   EXPECT_NEAR(scenario.ai[1].position.longitude, 20.0, 1e-9);
   EXPECT_DOUBLE_EQ(scenario.ai[1].groundElevationFeet, 300);
   EXPECT_DOUBLE_EQ(scenario.ai[1].groundSpeedKnots, 0);
+  EXPECT_DOUBLE_EQ(scenario.ai[0].verticalSpeedFeetPerMinute, 0) << "level unless told";
+  EXPECT_FALSE(scenario.ai[0].levelOffFeet);
+  EXPECT_DOUBLE_EQ(scenario.ai[1].verticalSpeedFeetPerMinute, -1500);
+  EXPECT_EQ(scenario.ai[1].levelOffFeet, 3000.0);
   ASSERT_EQ(scenario.players.size(), 1u);
+  EXPECT_DOUBLE_EQ(scenario.players[0].verticalSpeedFeetPerMinute, 700);
+  EXPECT_FALSE(scenario.players[0].levelOffFeet);
   EXPECT_NEAR(sim::DistanceNm(scenario.own.position, scenario.players[0].position), 6.0, 1e-9);
 }
 
@@ -140,6 +166,11 @@ TEST(ParseScenario, ErrorsSayWhereAndWhat) {
        "/players/0/name: is 129 bytes long, at most 128 fit"},
       {"{" + own + R"(, "players": [)" + players257 + "]}", "/players: 257 players, the gauge's table holds 256"},
       {"{" + own + R"(, "magneticVariation": true})", "/magneticVariation: expected a number, got a boolean"},
+      {"{" + own +
+           R"(, "players": [{"latitude": 1, "longitude": 2, "altitudeFeet": 1, "verticalSpeedFeetPerMinute": 20001}]})",
+       "/players/0/verticalSpeedFeetPerMinute: 20001 is outside -20000 to 20000"},
+      {"{" + own + R"(, "aiAircraft": [{"latitude": 1, "longitude": 2, "altitudeFeet": 1, "levelOffFeet": "FL100"}]})",
+       "/aiAircraft/0/levelOffFeet: expected a number, got a string"},
       {R"({"ownAircraft": {"bearingDegrees": 1, "rangeNm": 1, "altitudeFeet": 1}})",
        "/ownAircraft/bearingDegrees: the own aircraft needs latitude and longitude"},
       // Numbers beyond a double, and documents no scenario comes near.

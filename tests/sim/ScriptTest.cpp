@@ -35,6 +35,9 @@ TEST(ScriptParser, ReadsEveryCommand) {
       {"reduced 1", ScriptCommand::Reduced, 1, 0, ""},
       {"param LabelPosition 2", ScriptCommand::Param, 2, 0, "LabelPosition"},
       {"param Thickness 3.5", ScriptCommand::Param, 3.5, 0, "Thickness"},
+      {"var Pelmora_HeadingUp 1", ScriptCommand::Var, 1, 0, "Pelmora_HeadingUp"},
+      {"var Pelmora_AltitudeCeiling 245", ScriptCommand::Var, 245, 0, "Pelmora_AltitudeCeiling"},
+      {"var _any_Name9 -2.5", ScriptCommand::Var, -2.5, 0, "_any_Name9"},  // any variable, any value
       {"reload", ScriptCommand::Reload, 0, 0, ""},
       {"  \tclick   # trailing comment", ScriptCommand::Click, 0, 0, ""},
   };
@@ -93,6 +96,15 @@ TEST(ScriptParser, ABadLineNamesTheScriptAndTheLine) {
       {"param Sweep on", "s.txt:1: value of Sweep must be a number, not 'on'"},
       {"param Sweep", "s.txt:1: 'param' takes a draw parameter name and a number"},
       {"reload now", "s.txt:1: 'reload' takes nothing"},
+      {"var Pelmora_Declutter", "s.txt:1: 'var' takes a variable name and a number"},
+      {"var Pelmora_Declutter on", "s.txt:1: value of Pelmora_Declutter must be a decimal number, not 'on'"},
+      {"var Pelmora_Declutter nan", "s.txt:1: value of Pelmora_Declutter must be a decimal number, not 'nan'"},
+      {"var 9Lives 1",
+       "s.txt:1: a variable name is 1 to 64 letters, digits and underscores, not starting with a "
+       "digit, not '9Lives'"},
+      {"var L:ZoomStep0 1",
+       "s.txt:1: a variable name is 1 to 64 letters, digits and underscores, not starting "
+       "with a digit, not 'L:ZoomStep0'"},
       // Decimal numbers only, and draw parameters within their ranges.
       {"zoom 0x10", "s.txt:1: zoom step must be 6 to 20, not '0x10'"},
       {"frames 1e9", "s.txt:1: frame count must be 1 or more, not '1e9'"},

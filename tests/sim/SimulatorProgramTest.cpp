@@ -172,6 +172,36 @@ TEST(ScriptedRun, AReloadedModuleStartsAfresh) {
   EXPECT_FALSE(pngs[2] == pngs[0]) << "without it the sweep has moved on";
 }
 
+// A named variable set with --var or a script's var reaches the module: with
+// the clock standing still only heading-up (the own aircraft flies 090)
+// tells the pictures apart, and both ways of setting it give the same one.
+TEST(ScriptedRun, VariablesFromTheCommandLineAndScriptsReachTheModule) {
+  struct Run {
+    const char* name;
+    std::string arguments;
+    const char* script;
+  } const runs[] = {
+      {"none", "", "frames 1\n"},
+      {"option", "--var Pelmora_HeadingUp=1 --var Pelmora_LeaderMinutes=0", "frames 1\n"},
+      {"script", "", "var Pelmora_HeadingUp 1\nframes 1\n"},
+      {"script-off", "--var Pelmora_HeadingUp=1", "var Pelmora_HeadingUp 0\nframes 1\n"},
+  };
+  std::vector<std::string> pngs;
+  for (const Run& run : runs) {
+    const std::string base = kOut + "/var-" + run.name;
+    WriteFile(base + ".txt", std::string(run.script) + "png " + base + ".png\n");
+    std::remove((base + ".png").c_str());
+    std::string output;
+    ASSERT_EQ(RunHeadless("--seconds-per-frame 0 " + run.arguments + " --script " + base + ".txt", output), 0)
+        << run.name << ": " << output;
+    pngs.push_back(ReadFile(base + ".png"));
+    ASSERT_FALSE(pngs.back().empty()) << run.name;
+  }
+  EXPECT_FALSE(pngs[1] == pngs[0]) << "--var turned the scope heading-up";
+  EXPECT_TRUE(pngs[2] == pngs[1]) << "a script's var does what --var does";
+  EXPECT_TRUE(pngs[3] == pngs[0]) << "a script's var comes after --var";
+}
+
 TEST(Determinism, TheSameArgumentsGiveTheSameFilesAndTheSeedChangesThem) {
   std::string output;
   std::vector<std::string> pngs, gifs;
@@ -292,6 +322,11 @@ TEST(BadUse, OneLineAndStatus2) {
       {"--param LabelFontSize=inf", "--param LabelFontSize must be 1 to 72, not 'inf'"},
       {"--param Sweep=2", "--param Sweep must be 0 or 1, not 2"},
       {"--param LabelPosition=0x1", "--param LabelPosition must be 0 to 4 (whole), not '0x1'"},
+      {"--var Pelmora_HeadingUp", "--var takes NAME=VALUE, not 'Pelmora_HeadingUp'"},
+      {"--var Pelmora_HeadingUp=on", "--var Pelmora_HeadingUp must be a decimal number, not 'on'"},
+      {"--var Pelmora_HeadingUp=inf", "--var Pelmora_HeadingUp must be a decimal number, not 'inf'"},
+      {"--var =1", "--var: a variable name is 1 to 64 letters, digits and underscores, not starting with a digit"},
+      {"--var", "--var needs a value"},
       {"--zoom", "--zoom needs a value"},
       {"--zoom 0", zoomRule + "0'"},
       {"--zoom 5", zoomRule + "5'"},

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,45 @@ TEST(TrafficModel, MovesAlongHeadings) {
   model.Advance(-1800);
   EXPECT_NEAR(model.Own().position.latitude, 0.5, 1e-9);
   EXPECT_NEAR(model.Players()[0].position.longitude, -1.0, 1e-9);
+}
+
+// Climbs and descents at their vertical speed, levelling off where the
+// scenario says, never descending through the ground; without a level-off
+// a player goes on.
+TEST(TrafficModel, ClimbsAndDescendsToTheirLevels) {
+  struct Case {
+    const char* what;
+    double altitudeFeet, groundFeet, feetPerMinute;
+    std::optional<double> levelOffFeet;
+    double afterMinute, afterFiveMinutes;
+  } const cases[] = {
+      {"climbing to 10,000", 5000, 500, 2000, 10000.0, 7000, 10000},
+      {"descending to 8,000", 14000, 500, -1500, 8000.0, 12500, 8000},
+      {"a level-off passed already is no limit", 14000, 500, 1000, 8000.0, 15000, 19000},
+      {"descending without a level-off stops at the ground", 2000, 500, -800, std::nullopt, 1200, 500},
+      {"level", 3000, 500, 0, 2000.0, 3000, 3000},
+  };
+  for (const Case& c : cases) {
+    sim::Scenario scenario;
+    scenario.own = {"OWN", "", {0.0, 0.0}, 3000, 0, 0, 0};
+    sim::ScenarioAircraft aircraft = {"AI", "", {0.0, 0.0}, c.altitudeFeet, c.groundFeet, 90, 200};
+    aircraft.verticalSpeedFeetPerMinute = c.feetPerMinute;
+    aircraft.levelOffFeet = c.levelOffFeet;
+    scenario.ai.push_back(aircraft);
+    sim::ScenarioPlayer player = {"P", {0.0, 0.0}, c.altitudeFeet, 90, 200};
+    player.verticalSpeedFeetPerMinute = c.feetPerMinute;
+    player.levelOffFeet = c.levelOffFeet;
+    scenario.players.push_back(player);
+    sim::TrafficModel model(scenario);
+    for (int second = 0; second < 60; ++second) model.Advance(1.0);
+    EXPECT_NEAR(model.Ai()[0].altitudeFeet, c.afterMinute, 1e-6) << c.what;
+    model.Advance(240.0);
+    EXPECT_NEAR(model.Ai()[0].altitudeFeet, c.afterFiveMinutes, 1e-6) << c.what;
+    // Players have no ground: only a level-off stops them.
+    const double playerAfter = c.levelOffFeet ? c.afterFiveMinutes : c.altitudeFeet + 5 * c.feetPerMinute;
+    EXPECT_NEAR(model.Players()[0].altitudeFeet, playerAfter, 1e-6) << c.what;
+    EXPECT_NEAR(model.Own().altitudeFeet, 3000, 1e-9);
+  }
 }
 
 // The stand-ins follow the host clock and publish the own aircraft in the
