@@ -103,7 +103,10 @@ void GaugeInput::CycleAltitudeFilter() {
   host_.SetVariable(kAltitudeCeiling, kAltitudeFilterSteps[next].ceilingHundreds);
 }
 
-void GaugeInput::ToggleTrail() { host_.SetVariable(kHistoryDots, IsOn(kHistoryDots) ? 0.0 : kTrailDots); }
+// The module draws no dots below 1 (it truncates, then clamps to 0..10).
+void GaugeInput::ToggleTrail() {
+  host_.SetVariable(kHistoryDots, host_.Variable(kHistoryDots) >= 1.0 ? 0.0 : kTrailDots);
+}
 
 void GaugeInput::CycleLeaderMinutes() {
   const double minutes = host_.Variable(kLeaderMinutes);

@@ -146,6 +146,7 @@ TEST(GaugeOptions, CyclesAndTogglesComeRoundToOff) {
       {altitude, sim::kAltitudeFloor, 0, {0, 100, 245, 0}},
       {trail, sim::kHistoryDots, 0, {5, 0}},
       {trail, sim::kHistoryDots, 10, {0, 5}},
+      {trail, sim::kHistoryDots, -3, {5, 0}},  // the module clamps it to 0 dots
       {leader, sim::kLeaderMinutes, 0, {1, 2, 5, 0}},
       {leader, sim::kLeaderMinutes, 3, {0, 1}},
       {trend, sim::kVerticalTrend, 0, {1, 0}},

@@ -1,5 +1,6 @@
 #include "GaugeRpn.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace rpn {
@@ -27,8 +28,10 @@ std::vector<std::string> Tokens(const std::string& script, std::string& error) {
       error = "unterminated " + script.substr(i, 20);
       return {};
     }
-    if (end == std::string::npos) end = script.size();
-    else if (close != '\0') ++end;
+    if (end == std::string::npos)
+      end = script.size();
+    else if (close != '\0')
+      ++end;
     tokens.push_back(script.substr(i, end - i));
     i = end;
   }
@@ -68,6 +71,7 @@ class Runner {
   }
 
   size_t Count() const { return tokens_.size(); }
+  const std::vector<Value>& Stack() const { return stack_; }
 
  private:
   // Index of the } closing a block whose first token is at begin.
@@ -114,6 +118,12 @@ class Runner {
       machine_.written.push_back(name);
       return true;
     }
+    if (token.rfind("(A:", 0) == 0) {
+      const auto found = machine_.aircraft.find(token.substr(3, token.size() - 4));
+      if (found == machine_.aircraft.end()) return Fail("unknown aircraft variable " + token, error);
+      Push(found->second);
+      return true;
+    }
     if (token == "(M:X)") return Push(machine_.mouseX), true;
     if (token == "(M:Y)") return Push(machine_.mouseY), true;
     if (token == "(M:Event)") return stack_.push_back({0.0, machine_.mouseEvent, true}), true;
@@ -127,10 +137,10 @@ class Runner {
       Push(a.text == b.text ? 0.0 : (a.text < b.text ? -1.0 : 1.0));
       return true;
     }
-    if (token == "!") {
+    if (token == "!" || token == "abs") {
       Value a;
       if (!Pop(a, error)) return false;
-      Push(a.number == 0.0 ? 1.0 : 0.0);
+      Push(token == "!" ? (a.number == 0.0 ? 1.0 : 0.0) : std::fabs(a.number));
       return true;
     }
     if (token.size() == 3 && token.compare(0, 2, "sp") == 0 && token[2] >= '0' && token[2] <= '9') {
@@ -143,16 +153,27 @@ class Runner {
       Push(registers_[token[1] - '0']);
       return true;
     }
-    static const char* const kBinary[] = {"+", "-", "*", "/", "==", "!=", "<", ">", "<=", ">=", "and", "or", "min", "max"};
+    static const char* const kBinary[] = {"+", "-",  "*",  "/",   "==", "!=",  "<",
+                                          ">", "<=", ">=", "and", "or", "min", "max"};
     for (const char* op : kBinary) {
       if (token != op) continue;
       double a = 0.0, b = 0.0;
       if (!PopNumbers(a, b, error)) return false;
       const std::string o = op;
-      Push(o == "+" ? a + b : o == "-" ? a - b : o == "*" ? a * b : o == "/" ? a / b
-           : o == "==" ? a == b : o == "!=" ? a != b : o == "<" ? a < b : o == ">" ? a > b
-           : o == "<=" ? a <= b : o == ">=" ? a >= b : o == "and" ? (a != 0 && b != 0)
-           : o == "or" ? (a != 0 || b != 0) : o == "min" ? (a < b ? a : b) : (a > b ? a : b));
+      Push(o == "+"     ? a + b
+           : o == "-"   ? a - b
+           : o == "*"   ? a * b
+           : o == "/"   ? a / b
+           : o == "=="  ? a == b
+           : o == "!="  ? a != b
+           : o == "<"   ? a < b
+           : o == ">"   ? a > b
+           : o == "<="  ? a <= b
+           : o == ">="  ? a >= b
+           : o == "and" ? (a != 0 && b != 0)
+           : o == "or"  ? (a != 0 || b != 0)
+           : o == "min" ? (a < b ? a : b)
+                        : (a > b ? a : b));
       return true;
     }
     char* end = nullptr;
@@ -172,12 +193,50 @@ class Runner {
 
 }  // namespace
 
-bool Machine::Run(const std::string& script, std::string& error) {
+namespace {
+
+bool RunOn(Machine& machine, const std::string& script, std::string& error, Value* top) {
   error.clear();
   std::vector<std::string> tokens = Tokens(script, error);
   if (!error.empty()) return false;
-  Runner runner(*this, std::move(tokens));
-  return runner.Block(0, runner.Count(), error);
+  Runner runner(machine, std::move(tokens));
+  if (!runner.Block(0, runner.Count(), error)) return false;
+  if (top == nullptr) return true;
+  if (runner.Stack().empty()) {
+    error = "nothing to show from " + script;
+    return false;
+  }
+  *top = runner.Stack().back();
+  return true;
+}
+
+}  // namespace
+
+bool Machine::Run(const std::string& script, std::string& error) { return RunOn(*this, script, error, nullptr); }
+
+bool Machine::Show(const std::string& string, std::string& shown, std::string& error) {
+  shown.clear();
+  size_t at = 0;
+  while (at < string.size()) {
+    const size_t open = string.find("%(", at);
+    if (open == std::string::npos) break;
+    const size_t close = string.find(")%!s!", open);
+    if (close == std::string::npos) {
+      error = "only %(script)%!s! is shown: " + string.substr(open);
+      return false;
+    }
+    shown += string.substr(at, open - at);
+    Value top;
+    if (!RunOn(*this, string.substr(open + 2, close - open - 2), error, &top)) return false;
+    if (!top.isText) {
+      error = "a number where %!s! wants text";
+      return false;
+    }
+    shown += top.text;
+    at = close + 5;
+  }
+  shown += string.substr(at);
+  return true;
 }
 
 }  // namespace rpn

@@ -15,14 +15,51 @@
 #include "GaugeFile.h"
 #include "GaugeInput.h"
 #include "GaugeRpn.h"
+#include "Simulation.h"
 #include "Xml.h"
 #include "XmlCheck.h"
 
 namespace {
 
 // Every named variable the module reads.
-const std::set<std::string> kModuleVariables = {"ZoomStep0",   "SourceFSAI",   "SourceWEXNET", "User_Action",
-                                                "Action_Step", "Mouse_Move_X", "Mouse_Move_Y"};
+const std::set<std::string> kModuleVariables = {"ZoomStep0",
+                                                "SourceFSAI",
+                                                "SourceWEXNET",
+                                                "User_Action",
+                                                "Action_Step",
+                                                "Mouse_Move_X",
+                                                "Mouse_Move_Y",
+                                                "Pelmora_AltitudeFloor",
+                                                "Pelmora_AltitudeCeiling",
+                                                "Pelmora_HistoryDots",
+                                                "Pelmora_VerticalTrend",
+                                                "Pelmora_Declutter",
+                                                "Pelmora_ConflictAlert",
+                                                "Pelmora_ConflictNm",
+                                                "Pelmora_ConflictFeet",
+                                                "Pelmora_ConflictSeconds",
+                                                "Pelmora_LeaderMinutes",
+                                                "Pelmora_HeadingUp",
+                                                "Pelmora_OwnHeading",
+                                                "Pelmora_OwnGroundSpeed",
+                                                "Pelmora_FastText",
+                                                "Pelmora_OwnAltitude"};
+// Those the sample leaves at the module's defaults (3 NM, 1000 ft, 2 min).
+const std::set<std::string> kLeftAtDefaults = {"Pelmora_ConflictNm", "Pelmora_ConflictFeet", "Pelmora_ConflictSeconds"};
+
+// The button tooltips of the second row.
+const char* const kAltitudeButton = "Altitude filter: all, below 10,000 ft, 10,000 to 24,500 ft, above 24,500 ft";
+const char* const kTrailButton = "History trail of 5 dots on/off";
+const char* const kTrendButton = "Climb and descent arrows on/off";
+const char* const kDeclutterButton = "Data blocks kept apart on/off";
+const char* const kConflictButton = "Conflict alert on/off";
+const char* const kLeaderButton = "Leader lines of 1, 2 or 5 minutes, or off";
+const char* const kHeadingUpButton = "Heading up or north up";
+
+// The aircraft's own variables the gauge reads on every update.
+const std::map<std::string, double> kAircraft = {{"PLANE HEADING DEGREES TRUE, degrees", 271.5},
+                                                 {"GROUND VELOCITY, knots", 143.0},
+                                                 {"PLANE ALTITUDE, feet", 5500.0}};
 
 std::string ReadSampleGauge() {
   std::ifstream file(PELMORA_SAMPLE_GAUGE, std::ios::binary);
@@ -114,6 +151,28 @@ class SampleGauge : public ::testing::Test {
     return "";
   }
 
+  // The <String> of the text drawn at the place of the mouse area with that
+  // tooltip: what the button shows.
+  std::string Label(const std::string& tooltip) {
+    std::vector<const sim::XmlElement*> areas, elements;
+    Collect(root_, "Area", areas);
+    Collect(root_, "Element", elements);
+    for (const sim::XmlElement* area : areas) {
+      const sim::XmlElement* tip = area->Child("Tooltip");
+      if (tip == nullptr || tip->text != tooltip) continue;
+      for (const sim::XmlElement* element : elements) {
+        const sim::XmlElement* position = element->Child("Position");
+        const sim::XmlElement* text = element->Child("Text");
+        if (position != nullptr && text != nullptr && *position->Attribute("X") == *area->Attribute("Left") &&
+            *position->Attribute("Y") == *area->Attribute("Top")) {
+          return text->Child("String")->text;
+        }
+      }
+    }
+    ADD_FAILURE() << "no label for " << tooltip;
+    return "";
+  }
+
   std::string document_;
   sim::XmlElement root_;
 };
@@ -128,7 +187,9 @@ TEST_F(SampleGauge, WritesOnlyWhatTheModuleReadsAndAllOfIt) {
   }
   for (const std::string& name : written)
     EXPECT_TRUE(kModuleVariables.count(name)) << name << " is not read by the module";
-  for (const std::string& name : kModuleVariables) EXPECT_TRUE(written.count(name)) << name << " is never written";
+  for (const std::string& name : kModuleVariables) {
+    EXPECT_EQ(written.count(name), 1 - kLeftAtDefaults.count(name)) << name;
+  }
 }
 
 // FSX reads an FS2004-format gauge's custom-draw parameters from the
@@ -292,6 +353,14 @@ TEST_F(SampleGauge, ButtonsSetZoomSourcesAndTools) {
       {"Range and bearing between two points", "User_Action", 0, 3},
       {"Heading wedge of a target", "User_Action", 1, 4},
       {"Tools off", "User_Action", 2, 0},
+      {kTrailButton, "Pelmora_HistoryDots", 0, 5},
+      {kTrailButton, "Pelmora_HistoryDots", 5, 0},
+      {kTrendButton, "Pelmora_VerticalTrend", 0, 1},
+      {kDeclutterButton, "Pelmora_Declutter", 1, 0},
+      {kConflictButton, "Pelmora_ConflictAlert", 0, 1},
+      {kLeaderButton, "Pelmora_LeaderMinutes", 2, 5},
+      {kLeaderButton, "Pelmora_LeaderMinutes", 5, 0},
+      {kHeadingUpButton, "Pelmora_HeadingUp", 0, 1},
   };
   for (const Case& c : cases) {
     rpn::Machine gauge;
@@ -310,6 +379,7 @@ TEST_F(SampleGauge, StartsWithARangeAndBothSources) {
   const sim::XmlElement* update = root_.Child("Update");
   ASSERT_NE(update, nullptr);
   rpn::Machine fresh;  // every variable 0, as FSX starts them
+  fresh.aircraft = kAircraft;
   std::string error;
   ASSERT_TRUE(fresh.Run(update->text, error)) << error;
   EXPECT_GE(fresh.variables["ZoomStep0"], sim::kMinZoomStep);
@@ -317,10 +387,172 @@ TEST_F(SampleGauge, StartsWithARangeAndBothSources) {
   EXPECT_EQ(fresh.variables["SourceFSAI"], 1.0);
   EXPECT_EQ(fresh.variables["SourceWEXNET"], 1.0);
 
-  rpn::Machine running;  // later updates leave the user's choices alone
+  // Later updates leave the user's choices alone and write only the own
+  // aircraft's heading (true), ground speed and altitude, and fast text on.
+  rpn::Machine running;
+  running.aircraft = kAircraft;
   running.variables["ZoomStep0"] = 17;
   ASSERT_TRUE(running.Run(update->text, error)) << error;
-  EXPECT_TRUE(running.written.empty());
+  const std::set<std::string> written(running.written.begin(), running.written.end());
+  EXPECT_EQ(written, (std::set<std::string>{"Pelmora_OwnHeading", "Pelmora_OwnGroundSpeed", "Pelmora_OwnAltitude",
+                                            "Pelmora_FastText"}));
+  EXPECT_EQ(running.variables["Pelmora_OwnHeading"], 271.5);
+  EXPECT_EQ(running.variables["Pelmora_OwnGroundSpeed"], 143.0);
+  EXPECT_EQ(running.variables["Pelmora_OwnAltitude"], 5500.0);
+  EXPECT_EQ(running.variables["Pelmora_FastText"], 1.0);
+}
+
+// Pressing each option button again and again from a fresh start: the
+// variables step through the button's cycle back to off, and the label
+// shows each state.
+TEST_F(SampleGauge, OptionButtonsStepThroughTheirStatesAndShowThem) {
+  struct Case {
+    const char* button;
+    const char* variable;
+    std::vector<double> values;  // after each press
+    std::vector<std::string> labels;
+  } const cases[] = {
+      {kAltitudeButton,
+       "Pelmora_AltitudeCeiling",
+       {100, 245, 600, 0},
+       {"ALT 0-100", "ALT 100-245", "ALT 245+", "ALT ALL"}},
+      {kAltitudeButton, "Pelmora_AltitudeFloor", {0, 100, 245, 0}, {"ALT 0-100", "ALT 100-245", "ALT 245+", "ALT ALL"}},
+      {kTrailButton, "Pelmora_HistoryDots", {5, 0}, {"TRAIL ON", "TRAIL OFF"}},
+      {kTrendButton, "Pelmora_VerticalTrend", {1, 0}, {"TREND ON", "TREND OFF"}},
+      {kDeclutterButton, "Pelmora_Declutter", {1, 0}, {"DECLT ON", "DECLT OFF"}},
+      {kConflictButton, "Pelmora_ConflictAlert", {1, 0}, {"CONFL ON", "CONFL OFF"}},
+      {kLeaderButton, "Pelmora_LeaderMinutes", {1, 2, 5, 0}, {"VECT 1", "VECT 2", "VECT 5", "VECT OFF"}},
+      {kHeadingUpButton, "Pelmora_HeadingUp", {1, 0}, {"HDG UP", "NORTH UP"}},
+  };
+  for (const Case& c : cases) {
+    rpn::Machine gauge;
+    std::string shown, error;
+    const std::string label = Label(c.button);
+    ASSERT_TRUE(gauge.Show(label, shown, error)) << c.button << ": " << error;
+    EXPECT_EQ(shown, c.labels.back()) << c.button << " before any press";
+    for (size_t press = 0; press < c.values.size(); ++press) {
+      ASSERT_TRUE(gauge.Run(ClickScript(c.button), error)) << c.button << ": " << error;
+      EXPECT_EQ(gauge.variables[c.variable], c.values[press]) << c.button << ", press " << press + 1;
+      ASSERT_TRUE(gauge.Show(label, shown, error)) << c.button << ": " << error;
+      EXPECT_EQ(shown, c.labels[press]) << c.button << ", press " << press + 1;
+    }
+  }
+}
+
+// The buttons and pelmora-sim's window keys (sim::GaugeInput) do the same
+// from any value a variable may hold, set by another gauge or --var: the
+// module truncates, so 0.5 is off and -1 on, and a cycle not at one of its
+// steps goes to off.
+TEST_F(SampleGauge, OptionButtonsDoWhatTheSimulatorsKeysDo) {
+  using Press = void (*)(sim::GaugeInput&);
+  struct Case {
+    const char* button;
+    Press key;
+  } const cases[] = {
+      {kAltitudeButton, [](sim::GaugeInput& g) { g.CycleAltitudeFilter(); }},
+      {kTrailButton, [](sim::GaugeInput& g) { g.ToggleTrail(); }},
+      {kTrendButton, [](sim::GaugeInput& g) { g.Toggle(sim::kVerticalTrend); }},
+      {kDeclutterButton, [](sim::GaugeInput& g) { g.Toggle(sim::kDeclutter); }},
+      {kConflictButton, [](sim::GaugeInput& g) { g.Toggle(sim::kConflictAlert); }},
+      {kLeaderButton, [](sim::GaugeInput& g) { g.CycleLeaderMinutes(); }},
+      {kHeadingUpButton, [](sim::GaugeInput& g) { g.Toggle(sim::kHeadingUp); }},
+  };
+  const char* const variables[] = {sim::kAltitudeFloor, sim::kAltitudeCeiling, sim::kHistoryDots,   sim::kVerticalTrend,
+                                   sim::kDeclutter,     sim::kConflictAlert,   sim::kLeaderMinutes, sim::kHeadingUp};
+  const double starts[] = {0, 0.5, 1, 2, 3, 5, 7, 10, 100, 245, 300, 600, -1, -0.5};
+  for (const Case& c : cases) {
+    for (double start : starts) {
+      sim::PanelHost host;
+      sim::GaugeInput keys(host);
+      rpn::Machine gauge;
+      for (const char* variable : variables) {
+        host.SetVariable(variable, start);
+        gauge.variables[variable] = start;
+      }
+      c.key(keys);
+      std::string error;
+      ASSERT_TRUE(gauge.Run(ClickScript(c.button), error)) << c.button << ": " << error;
+      for (const char* variable : variables) {
+        EXPECT_EQ(gauge.variables[variable], host.Variable(variable))
+            << c.button << " from " << start << ": " << variable;
+      }
+    }
+  }
+}
+
+// Lit pixels, and pixels of the conflict alert's red.
+struct PixelCounts {
+  long lit = 0;
+  long red = 0;
+};
+
+PixelCounts Count(const std::vector<uint32_t>& pixels) {
+  PixelCounts counts;
+  for (uint32_t p : pixels) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    counts.lit += r + g + b > 60;
+    counts.red += r >= 200 && g <= 60 && b <= 60;  // the bands' orange keeps its green above 100
+  }
+  return counts;
+}
+
+long Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  long count = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) count += a[i] != b[i];
+  return count;
+}
+
+// The gauge on the scope, as in FSX: its update and the button presses
+// give the named variables, which the simulator hands to the module with the
+// built-in traffic, twelve frames a second apart (history dots and trends
+// need seconds of host clock); the last frame.
+std::vector<uint32_t> GaugeOnTheScope(const std::string& update, const std::vector<std::string>& clicks) {
+  rpn::Machine gauge;
+  gauge.aircraft = kAircraft;
+  std::string error;
+  EXPECT_TRUE(gauge.Run(update, error)) << error;
+  for (const std::string& click : clicks) EXPECT_TRUE(gauge.Run(click, error)) << error;
+  sim::Options options;
+  options.secondsPerFrame = 1.0;
+  auto simulation = sim::Simulation::Start(options, error);
+  EXPECT_TRUE(simulation) << error;
+  if (!simulation) return {};
+  for (const auto& variable : gauge.variables) simulation->Host().SetVariable(variable.first, variable.second);
+  for (int frame = 0; frame < 12; ++frame) simulation->Frame();
+  return simulation->Surface().ReadPixels();
+}
+
+// Each option button changes what the module draws: the altitude filter
+// hides traffic, the conflict alert brings its red (the built-in traffic
+// has two aircraft converging), the others change the picture.
+TEST_F(SampleGauge, OptionButtonsChangeThePicture) {
+  const std::string update = root_.Child("Update")->text;
+  const std::vector<uint32_t> before = GaugeOnTheScope(update, {});
+  ASSERT_FALSE(before.empty());
+  const PixelCounts plain = Count(before);
+  EXPECT_EQ(plain.red, 0) << "no alert without the button";
+  struct Case {
+    const char* button;
+    int presses;
+    bool hides;  // fewer lit pixels
+    bool alert;  // red pixels
+  } const cases[] = {
+      {kAltitudeButton, 1, true, false},  // below 10,000 ft
+      {kAltitudeButton, 3, true, false},  // above 24,500 ft
+      {kTrailButton, 1, false, false},   {kTrendButton, 1, false, false},  {kDeclutterButton, 1, false, false},
+      {kConflictButton, 1, false, true}, {kLeaderButton, 1, false, false}, {kHeadingUpButton, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> clicks(c.presses, ClickScript(c.button));
+    const std::vector<uint32_t> after = GaugeOnTheScope(update, clicks);
+    ASSERT_EQ(after.size(), before.size()) << c.button;
+    const PixelCounts counts = Count(after);
+    EXPECT_GT(Differing(before, after), 100) << c.button << " x" << c.presses;
+    if (c.hides) {
+      EXPECT_LT(counts.lit, plain.lit * 9 / 10) << c.button << " x" << c.presses;
+    }
+    EXPECT_EQ(counts.red > 30, c.alert) << c.button << ": " << counts.red << " red pixels";
+  }
 }
 
 }  // namespace
