@@ -118,6 +118,48 @@ TEST_F(ConflictAlert, PairsAsPredicted) {
   }
 }
 
+// The limits come from the gauge's variables: each pair is just outside the
+// default limit it names and inside the wider one.
+TEST_F(ConflictAlert, LimitsFromTheVariables) {
+  const struct {
+    const char* variable;
+    double value;
+    std::vector<sim::ScenarioAircraft> ai;
+  } cases[] = {
+      {"Pelmora_ConflictNm", 3.5, {Ai("N", At(5, 0), 9000, 180, 250), Ai("S", At(-5, 3.1), 9000, 0, 250)}},
+      {"Pelmora_ConflictFeet", 1500, {Ai("N", At(5, 0), 9000, 180, 250), Ai("S", At(-5, 0), 10000, 0, 250)}},
+      {"Pelmora_ConflictSeconds", 150, {Ai("N", At(9.95, 0), 9000, 180, 250), Ai("S", At(-9.95, 0), 9000, 0, 250)}},
+  };
+  for (const auto& c : cases) {
+    sim::Scenario scenario = EmptyArea();
+    scenario.ai = c.ai;
+    StartAlert(scenario);
+    EXPECT_EQ(view->Conflicts().PairCount(), 0) << c.variable << " at 0";
+    host.SetVariable(c.variable, c.value);
+    FreshFrame();
+    EXPECT_EQ(view->Conflicts().PairCount(), 1) << c.variable;
+    EXPECT_EQ(RedSymbols(), 2) << c.variable;
+    host.SetVariable(c.variable, 0);
+    TearDown();
+  }
+}
+
+// Only shown targets take part: a target that the altitude filter hides
+// is in no conflict and makes none.
+TEST_F(ConflictAlert, TargetsTheFilterHidesTakeNoPart) {
+  sim::Scenario scenario = EmptyArea();
+  scenario.ai = {Ai("N", At(5, 0), 9000, 180, 250), Ai("S", At(-5, 0), 9500, 0, 250)};
+  StartAlert(scenario);
+  EXPECT_EQ(view->Conflicts().PairCount(), 1);
+  host.SetVariable("Pelmora_AltitudeFloor", 92);
+  host.SetVariable("Pelmora_AltitudeCeiling", 400);
+  FreshFrame();
+  EXPECT_EQ(view->Conflicts().PairCount(), 0);
+  EXPECT_EQ(RedSymbols(), 0);
+  EXPECT_TRUE(RedTexts().empty());
+  host.SetVariable("Pelmora_AltitudeCeiling", 0);
+}
+
 // Two aircraft 7.1 NM apart across the antimeridian, head-on: the great
 // circle puts them side by side, not half the world apart.
 TEST_F(ConflictAlert, PairAcrossTheAntimeridian) {
