@@ -28,6 +28,17 @@ constexpr DesignBox kUnknownBox = {NAN, NAN, NAN, NAN};
 
 DesignBox Inflated(DesignBox box, float by) { return {box.left - by, box.top - by, box.right + by, box.bottom + by}; }
 
+// Plain comparisons: these run a few times per target and frame, where
+// fmin and fmax are library calls. NaN is checked for by the callers.
+float Smaller(float a, float b) { return a < b ? a : b; }
+float Larger(float a, float b) { return a > b ? a : b; }
+
+// The box around a segment from a to b, in one axis.
+void Span(float a, float b, float& low, float& high) {
+  low = Smaller(a, b);
+  high = Larger(a, b);
+}
+
 // Text that GDI+ may break into lines or stretch with tabs.
 bool BreaksLayout(Char c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
 
@@ -60,27 +71,44 @@ CullWindow::CullWindow(const PixelMap& map, int32_t widthPixels, int32_t heightP
 
 bool CullWindow::MayTouch(const DesignBox& box) const {
   if (!culls_) return true;
-  const PointF corners[4] = {map_.Apply({box.left, box.top}), map_.Apply({box.right, box.top}),
-                             map_.Apply({box.left, box.bottom}), map_.Apply({box.right, box.bottom})};
-  float left = INFINITY;
-  float top = INFINITY;
-  float right = -INFINITY;
-  float bottom = -INFINITY;
-  for (const PointF& c : corners) {
-    if (std::isnan(c.X) || std::isnan(c.Y)) return true;  // unknown: drawn as always
-    left = std::fmin(left, c.X);
-    right = std::fmax(right, c.X);
-    top = std::fmin(top, c.Y);
-    bottom = std::fmax(bottom, c.Y);
+  float left;
+  float right;
+  float top;
+  float bottom;
+  if (map_.m12 == 0.0f && map_.m21 == 0.0f) {
+    // Not turned: two corners give the box in pixels. A NaN among them
+    // (or infinities that cancel) is unknown.
+    const float x0 = map_.m11 * box.left + map_.dx;
+    const float x1 = map_.m11 * box.right + map_.dx;
+    const float y0 = map_.m22 * box.top + map_.dy;
+    const float y1 = map_.m22 * box.bottom + map_.dy;
+    if (std::isnan(x0 + x1 + y0 + y1)) return true;
+    Span(x0, x1, left, right);
+    Span(y0, y1, top, bottom);
+  } else {
+    const PointF corners[4] = {map_.Apply({box.left, box.top}), map_.Apply({box.right, box.top}),
+                               map_.Apply({box.left, box.bottom}), map_.Apply({box.right, box.bottom})};
+    left = top = INFINITY;
+    right = bottom = -INFINITY;
+    for (const PointF& c : corners) {
+      if (std::isnan(c.X) || std::isnan(c.Y)) return true;
+      left = Smaller(left, c.X);
+      right = Larger(right, c.X);
+      top = Smaller(top, c.Y);
+      bottom = Larger(bottom, c.Y);
+    }
   }
-  return right >= -kMarginPixels && left <= widthPixels_ + kMarginPixels && bottom >= -kMarginPixels &&
-         top <= heightPixels_ + kMarginPixels;
+  // Written so that NaN, which fails every comparison, counts as touching.
+  return !(right < -kMarginPixels || left > widthPixels_ + kMarginPixels || bottom < -kMarginPixels ||
+           top > heightPixels_ + kMarginPixels);
 }
 
 DesignBox LineBounds(PointF a, PointF b, float penWidth) {
-  const DesignBox ends = {std::fmin(a.X, b.X), std::fmin(a.Y, b.Y), std::fmax(a.X, b.X), std::fmax(a.Y, b.Y)};
+  DesignBox box;
+  Span(a.X, b.X, box.left, box.right);
+  Span(a.Y, b.Y, box.top, box.bottom);
   if (std::isnan(a.X) || std::isnan(a.Y) || std::isnan(b.X) || std::isnan(b.Y)) return kUnknownBox;
-  return Inflated(ends, std::fabs(penWidth) * 0.5f);
+  return Inflated(box, std::fabs(penWidth) * 0.5f);
 }
 
 DesignBox PolygonBounds(const PointF* points, int32_t count, float penWidth) {
@@ -88,16 +116,17 @@ DesignBox PolygonBounds(const PointF* points, int32_t count, float penWidth) {
   DesignBox box = {INFINITY, INFINITY, -INFINITY, -INFINITY};
   for (int32_t i = 0; i < count; ++i) {
     if (std::isnan(points[i].X) || std::isnan(points[i].Y)) return kUnknownBox;
-    box = {std::fmin(box.left, points[i].X), std::fmin(box.top, points[i].Y), std::fmax(box.right, points[i].X),
-           std::fmax(box.bottom, points[i].Y)};
+    box = {Smaller(box.left, points[i].X), Smaller(box.top, points[i].Y), Larger(box.right, points[i].X),
+           Larger(box.bottom, points[i].Y)};
   }
   return Inflated(box, std::fabs(penWidth) * 0.5f * kMiterLimit);
 }
 
 DesignBox EllipseBounds(float x, float y, float width, float height, float penWidth) {
-  const DesignBox box = {std::fmin(x, x + width), std::fmin(y, y + height), std::fmax(x, x + width),
-                         std::fmax(y, y + height)};
   if (std::isnan(x + width) || std::isnan(y + height)) return kUnknownBox;
+  DesignBox box;
+  Span(x, x + width, box.left, box.right);
+  Span(y, y + height, box.top, box.bottom);
   return Inflated(box, std::fabs(penWidth) * 0.5f);
 }
 

@@ -335,12 +335,13 @@ const Char* ScopeView::TrendArrow(uint32_t slot) const {
 // without any line drawn sets no alignment.
 void ScopeView::DrawDataBlock(int32_t slot, int32_t place) {
   const gdi::FontRecord* font = resources_.labelFont.get();
-  const float h = (font != nullptr ? resources_.labelFont->Size() : 0.0f) * kLineHeightFactor;
+  const float points = font != nullptr ? resources_.labelFont->Size() : 0.0f;
+  const float h = points * kLineHeightFactor;
   const PointF offset = LabelPlaceOffset(place, h, CpaLines(static_cast<uint32_t>(slot)));
   const TrafficTarget& target = *traffic_->GetTarget(static_cast<uint32_t>(slot));
   const Ink ink = InkOf(static_cast<uint32_t>(slot), AltitudeBand(target.AltitudeFeet()));
   const PointF origin = {targetPositions_[slot].X + offset.X, targetPositions_[slot].Y + offset.Y};
-  const BlockLine block = {slot, ink.brush, LabelEm()};
+  const BlockLine block = {slot, ink.brush, EmDesignUnits(points, viewport_.DpiY())};
   bool aligned = false;
   auto& label = Module().dataBlockLabel;
   const size_t capacity = sizeof(label) / sizeof(label[0]);

@@ -133,12 +133,12 @@ TEST(CullingWindow, UnknownBoxesAndWindowsWithoutAnElementCullNothing) {
       {NAN, 0, 1, 1},
       {5000, 5000, 5001, NAN},
       {-INFINITY, -INFINITY, INFINITY, INFINITY},  // the whole plane
-      {-INFINITY, 0, -5000, 1},                    // far left, but through a 0 of the map an infinity is NaN
   };
   for (const DesignBox& box : unknown) {
     EXPECT_TRUE(window.MayTouch(box)) << box.left << " " << box.top << " " << box.right << " " << box.bottom;
   }
   EXPECT_TRUE(CullWindow().MayTouch({5000, 5000, 5001, 5001}));
+  EXPECT_FALSE(window.MayTouch({-INFINITY, 0, -5000, 1})) << "wholly left of the element, however far";
   // A box enclosing the whole element touches it, though no corner lies inside.
   EXPECT_TRUE(window.MayTouch({-2000, -2000, 2000, 2000}));
 }
