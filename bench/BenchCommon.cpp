@@ -6,17 +6,21 @@
 
 namespace bench {
 
-std::vector<Configuration> Configurations() {
+std::vector<Configuration> Configurations(bool withMoving) {
   std::vector<Configuration> all;
-  for (const auto& size : {std::pair<int, int>{626, 552}, std::pair<int, int>{1252, 1104}}) {
-    for (int targets : {0, 50, 556}) all.push_back({size.first, size.second, targets});
+  for (bool moving : {false, true}) {
+    if (moving && !withMoving) break;
+    for (const auto& size : {std::pair<int, int>{626, 552}, std::pair<int, int>{1252, 1104}}) {
+      for (int targets : {0, 50, 556}) all.push_back({size.first, size.second, targets, moving});
+    }
   }
   return all;
 }
 
-std::string RecordingPath(const std::string& folder, const Configuration& c) {
+std::string RecordingPath(const std::string& folder, const Configuration& c, Drawing drawing) {
+  const char* drawn = drawing == Drawing::Before ? "before" : drawing == Drawing::Culling ? "culling" : "fast";
   return folder + "/frame-" + std::to_string(c.width) + "x" + std::to_string(c.height) + "-" +
-         std::to_string(c.targets) + ".calls";
+         std::to_string(c.targets) + (c.moving ? "-moving-" : "-") + drawn + ".calls";
 }
 
 bool ReadArguments(int& argc, char** argv, std::string& recordingsFolder) {

@@ -2,6 +2,7 @@
 // recordings live, and the command line.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,16 @@
 namespace bench {
 
 // 626 x 552 and twice that, each with no traffic, 50 targets and all 556
-// slots filled.
-std::vector<Configuration> Configurations();
+// slots filled; the own aircraft standing, and moving as well.
+std::vector<Configuration> Configurations(bool withMoving = false);
+
+// What a recorded frame was drawn by: the module as it was before culling
+// (the floor the other two are measured against), the module with
+// culling, and with culling and fast text.
+enum class Drawing { Before, Culling, FastText };
 
 // The recorded steady frame of a configuration, in the recordings folder.
-std::string RecordingPath(const std::string& folder, const Configuration& configuration);
+std::string RecordingPath(const std::string& folder, const Configuration& configuration, Drawing drawing);
 
 // Takes "--recordings=FOLDER" out of the arguments and hands the rest to
 // Google Benchmark. False, after saying how to call the program, when the
@@ -61,6 +67,30 @@ class PairedTimer {
   double lastFirst_ = 0.0;
   double firstSeconds_ = 0.0;
   double secondSeconds_ = 0.0;
+};
+
+// Times pieces of work that run in turn, each iteration starting with the
+// next piece, for the same reasons as PairedTimer.
+class TurnTimer {
+ public:
+  explicit TurnTimer(size_t pieces) : seconds_(pieces, 0.0), last_(pieces, 0.0) {}
+  void Time(const std::vector<std::function<void()>>& pieces) {
+    for (size_t k = 0; k < pieces.size() && k < seconds_.size(); ++k) {
+      const size_t piece = (first_ + k) % seconds_.size();
+      const double start = ThreadSeconds();
+      pieces[piece]();
+      last_[piece] = ThreadSeconds() - start;
+      seconds_[piece] += last_[piece];
+    }
+    first_ = (first_ + 1) % seconds_.size();
+  }
+  double Last(size_t piece) const { return last_[piece]; }
+  double Seconds(size_t piece) const { return seconds_[piece]; }
+
+ private:
+  std::vector<double> seconds_;
+  std::vector<double> last_;
+  size_t first_ = 0;
 };
 
 // The benchmark's iterations: the host clock goes on by a frame, then the

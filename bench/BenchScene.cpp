@@ -25,8 +25,12 @@ class Lcg {
 };
 
 constexpr sim::GeoPoint kOwnPosition = {47.45, 8.55};
-constexpr double kTrafficWithinNm = 18.0;  // inside the display range at step 13
 constexpr double kTrafficRadiusNm = 28.0;  // step 13's 20 NM times 1.4
+// Just inside the radius, so rounding never drops a target from the list.
+constexpr double kTrafficWithinNm = 27.5;
+// The moving scene: 450 kt on a circle of 3 NM, a turn in 2.6 minutes.
+constexpr double kOwnSpeedKnots = 450.0;
+constexpr double kOwnCircleNm = 3.0;
 
 // The mouse in the gauge's units, from the design area's top-left corner.
 constexpr double kFirstPointX = 626.0 - 210.0;
@@ -63,13 +67,15 @@ sim::Scenario BusyScenario(int aiCount, int playerCount) {
 }
 
 std::string Configuration::Name() const {
-  return std::to_string(width) + "x" + std::to_string(height) + "/" + std::to_string(targets);
+  return std::to_string(width) + "x" + std::to_string(height) + "/" + std::to_string(targets) +
+         (moving ? "/moving" : "");
 }
 
 std::unique_ptr<HostedScope> HostedScope::Start(const std::string& modulePath, const Configuration& configuration,
                                                 void* dc, std::string& error) {
   std::unique_ptr<HostedScope> scope(new HostedScope());
   scope->dc_ = dc;
+  scope->moving_ = configuration.moving;
   scope->width_ = configuration.width;
   scope->height_ = configuration.height;
   sim::PanelHost& host = scope->host;
@@ -127,6 +133,28 @@ HostedScope::~HostedScope() {
 void HostedScope::Frame() {
   AdvanceClock();
   Draw();
+}
+
+void HostedScope::AdvanceClock() {
+  host.AdvanceClock(kSecondsPerFrame);
+  if (moving_) MoveOwnAircraft();
+}
+
+// Around a circle whose centre lies east of the start, clockwise, at the
+// host clock's time; published as the simulator publishes it. The rest of
+// the traffic stands still.
+void HostedScope::MoveOwnAircraft() {
+  const double seconds = host.SimVariable(sim::kTokenHostClock);
+  const double turnDegrees = std::fmod(seconds * kOwnSpeedKnots / 3600.0 / kOwnCircleNm * 180.0 / sim::kPi, 360.0);
+  const sim::GeoPoint centre = sim::Destination(kOwnPosition, 90.0, kOwnCircleNm);
+  sim::ScenarioAircraft& own = traffic->Model().State().own;
+  own.position = sim::Destination(centre, turnDegrees - 90.0, kOwnCircleNm);
+  own.headingTrue = sim::NormalizeHeading(turnDegrees);
+  own.groundSpeedKnots = kOwnSpeedKnots;
+  host.SetSimVariable(sim::kTokenOwnLatitude, sim::LatitudeToRaw(own.position.latitude));
+  host.SetSimVariable(sim::kTokenOwnLongitude, sim::LongitudeToRaw(own.position.longitude));
+  host.SetVariable(sim::TrafficStandIns::kOwnHeadingVariable, own.headingTrue);
+  host.SetVariable(sim::TrafficStandIns::kOwnGroundSpeedVariable, own.groundSpeedKnots);
 }
 
 bool HostedScope::Draw() {

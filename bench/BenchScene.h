@@ -6,7 +6,9 @@
 // The traffic does not move between frames: only the host clock runs, so
 // the AI list is refreshed on its timer but every steady frame draws the
 // same picture. That keeps a recorded frame and the module's frames equal,
-// and leaves the simulator's own traffic model out of the figures.
+// and leaves the simulator's own traffic model out of the figures. In the
+// moving scene the own aircraft flies at 450 kt, circling within a few
+// miles of its start, so every target moves on the scope in every frame.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,9 @@ constexpr int kZoomStep = 13;  // 20 NM to the top edge; traffic radius 28 NM
 constexpr int kToolRangeBetweenPoints = 3;
 
 // The own aircraft, and aiCount AI aircraft plus playerCount players spread
-// over the scope within 18 NM, in every altitude band. Deterministic.
+// evenly around it within the traffic radius, in every altitude band: at
+// step 13 about a quarter of them lie beyond the element's edges.
+// Deterministic.
 sim::Scenario BusyScenario(int aiCount, int playerCount);
 
 // The sizes and traffic the figures are taken at.
@@ -33,9 +37,10 @@ struct Configuration {
   int width;
   int height;
   int targets;  // 0, 50 or 556 slots of traffic
+  bool moving = false;  // the own aircraft flies
   int aiCount() const { return targets >= 556 ? 300 : targets / 2; }
   int playerCount() const { return targets >= 556 ? 256 : targets - targets / 2; }
-  std::string Name() const;  // "626x552/556"
+  std::string Name() const;  // "626x552/556", "626x552/556/moving"
 };
 
 class HostedScope {
@@ -53,7 +58,11 @@ class HostedScope {
   void Frame();
   // Only the redraw: what a frame costs the module (and GDI+).
   bool Draw();
-  void AdvanceClock() { host.AdvanceClock(kSecondsPerFrame); }
+  // The host clock goes on by a frame; in the moving scene the own aircraft
+  // goes with it.
+  void AdvanceClock();
+  // Pelmora_FastText, as a gauge sets it.
+  void SetFastText(bool on) { host.SetVariable("Pelmora_FastText", on ? 1.0 : 0.0); }
 
   // Whole steps from 6 to 20 only, each with its own range.
   void SetZoom(int step) {
@@ -78,7 +87,10 @@ class HostedScope {
 
  private:
   HostedScope() = default;
+  void MoveOwnAircraft();
+
   void* dc_ = nullptr;
+  bool moving_ = false;
   int width_ = 0;
   int height_ = 0;
   int zoomStep_ = 0;

@@ -1,8 +1,13 @@
 // A whole frame through the real module and libgdiplus, against the same
 // frame's GDI+ calls played back on libgdiplus with no module in between,
-// each into a canvas of its own. Both run in turn within each iteration;
-// the ratio of their sums is what the module adds to the drawing. Times are
-// the drawing thread's CPU time.
+// each into a canvas of its own; the played-back frame is the drawing as it
+// was before culling, the floor.
+// - Frame: the module built without culling, in turn with the floor: what
+//   the module adds to the drawing.
+// - Culling: the module as it draws now, with culling and then also with
+//   fast text, in turn with the floor, standing and with the own aircraft
+//   moving: what culling and fast text take off the floor.
+// Times are the drawing thread's CPU time.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,10 +29,9 @@ namespace {
 // recorded point may sit a rounding error away from where libgdiplus puts
 // it, which changes anti-aliased edges by a few levels (up to 9 of 255 seen
 // at 1252 x 1104); a shape or glyph missing or misplaced differs by far more.
-long DifferingPixels(sim::Canvas& a, sim::Canvas& b) {
+long DifferingPixels(sim::Canvas& a, const std::vector<uint32_t>& pb) {
   constexpr int kShade = 32;
   const std::vector<uint32_t>& pa = a.ReadPixels();
-  const std::vector<uint32_t>& pb = b.ReadPixels();
   long differing = 0;
   for (size_t i = 0; i < pa.size() && i < pb.size(); ++i) {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -42,34 +46,48 @@ long DifferingPixels(sim::Canvas& a, sim::Canvas& b) {
   return differing;
 }
 
+// A hosted scope and the floor's playback, each drawing into a canvas of
+// its own, checked to draw the same picture.
+struct Bench {
+  // Canvases first: they must outlive the scope and the playback drawing on them.
+  std::unique_ptr<sim::Canvas> moduleCanvas;
+  std::unique_ptr<sim::Canvas> replayCanvas;
+  std::unique_ptr<HostedScope> scope;
+  FrameReplay replay;
+
+  bool Start(const char* modulePath, const Configuration& configuration, const std::string& floorPath,
+             std::string& error) {
+    moduleCanvas = sim::Canvas::Create(configuration.width, configuration.height, error);
+    replayCanvas = sim::Canvas::Create(configuration.width, configuration.height, error);
+    if (!moduleCanvas || !replayCanvas) return false;
+    scope = HostedScope::Start(modulePath, configuration, moduleCanvas->Dc(), error);
+    Recording recording;
+    if (!scope || !ReadRecording(floorPath, recording, error) || !replay.Prepare(recording, replayCanvas->Dc(), error)) {
+      return false;
+    }
+    // The playback must draw what the module draws, or it measures
+    // something else. The recorded frame followed as many frames as this.
+    scope->Frame();
+    const int failedCalls = replay.Run();
+    const long differing = DifferingPixels(*moduleCanvas, replayCanvas->ReadPixels());
+    if (failedCalls != 0 || differing != 0) {
+      error = "playback differs from the module's frame: " + std::to_string(failedCalls) + " calls failed, " +
+              std::to_string(differing) + " pixels differ";
+      return false;
+    }
+    return true;
+  }
+};
+
 void Frame(benchmark::State& state, Configuration configuration, std::string recordingPath) {
   std::string error;
-  // Canvases first: they must outlive the scope and the playback drawing on them.
-  std::unique_ptr<sim::Canvas> moduleCanvas = sim::Canvas::Create(configuration.width, configuration.height, error);
-  std::unique_ptr<sim::Canvas> replayCanvas = sim::Canvas::Create(configuration.width, configuration.height, error);
-  if (!moduleCanvas || !replayCanvas) {
+  Bench bench;
+  if (!bench.Start(PELMORA_NO_CULLING_MODULE, configuration, recordingPath, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  std::unique_ptr<HostedScope> scope = HostedScope::Start(PELMORA_MODULE, configuration, moduleCanvas->Dc(), error);
-  Recording recording;
-  FrameReplay replay;
-  if (!scope || !ReadRecording(recordingPath, recording, error) ||
-      !replay.Prepare(recording, replayCanvas->Dc(), error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-
-  // The playback must draw what the module draws, or it measures something else.
-  scope->Frame();
-  const int failedCalls = replay.Run();
-  const long differing = DifferingPixels(*moduleCanvas, *replayCanvas);
-  if (failedCalls != 0 || differing != 0) {
-    const std::string message = "playback differs from the module's frame: " + std::to_string(failedCalls) +
-                                " calls failed, " + std::to_string(differing) + " pixels differ";
-    state.SkipWithError(message.c_str());
-    return;
-  }
+  HostedScope* scope = bench.scope.get();
+  FrameReplay& replay = bench.replay;
 
   // Everything libgdiplus and the module allocate in a frame.
   constexpr int kCountedFrames = 18;
@@ -84,14 +102,74 @@ void Frame(benchmark::State& state, Configuration configuration, std::string rec
   state.counters["replay_calls"] = static_cast<double>(replay.FrameCalls());
 }
 
+// Frames before fast text is timed.
+constexpr int kFastTextWarmFrames = 90;
+
+// The floor, the frame with culling and the frame with culling and fast
+// text, in turn. The scope draws the same clock twice, fast text off and
+// on; its bitmaps stay between.
+void Culling(benchmark::State& state, Configuration configuration, std::string recordingPath) {
+  std::string error;
+  Bench bench;
+  if (!bench.Start(PELMORA_MODULE, configuration, recordingPath, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  HostedScope& scope = *bench.scope;
+  // Fast text within a shade of the same frame without it, once its bitmaps
+  // are made and, in the moving scene, the texts' phases learned: five host
+  // seconds, as after any change of zoom or size in flight.
+  scope.SetFastText(true);
+  for (int i = 0; i < kFastTextWarmFrames; ++i) scope.Frame();
+  const std::vector<uint32_t> fast = bench.moduleCanvas->ReadPixels();
+  scope.SetFastText(false);
+  scope.Draw();
+  const long differing = DifferingPixels(*bench.moduleCanvas, fast);
+  if (differing != 0) {
+    const std::string message = "fast text differs from the frame without: " + std::to_string(differing) + " pixels";
+    state.SkipWithError(message.c_str());
+    return;
+  }
+
+  enum Piece { kFloor, kCulling, kFastText };
+  TurnTimer timer(3);
+  for (auto _ : state) {
+    scope.AdvanceClock();
+    timer.Time({[&] { bench.replay.Run(); },
+                [&] {
+                  scope.SetFastText(false);
+                  scope.Draw();
+                },
+                [&] {
+                  scope.SetFastText(true);
+                  scope.Draw();
+                }});
+    state.SetIterationTime(timer.Last(kFastText));
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = timer.Seconds(kFloor) * 1e3 / iterations;
+  state.counters["culling_ms"] = timer.Seconds(kCulling) * 1e3 / iterations;
+  state.counters["culling_ratio"] = timer.Seconds(kCulling) / timer.Seconds(kFloor);
+  state.counters["fast_ratio"] = timer.Seconds(kFastText) / timer.Seconds(kFloor);
+}
+
 }  // namespace
 }  // namespace bench
 
 int main(int argc, char** argv) {
   std::string folder;
   if (!bench::ReadArguments(argc, argv, folder)) return 2;
-  for (const bench::Configuration& c : bench::Configurations()) {
-    benchmark::RegisterBenchmark(("Frame/" + c.Name()).c_str(), bench::Frame, c, bench::RecordingPath(folder, c))
+  for (const bench::Configuration& c : bench::Configurations(true)) {
+    const std::string floor = bench::RecordingPath(folder, c, bench::Drawing::Before);
+    if (!c.moving) {
+      benchmark::RegisterBenchmark(("Frame/" + c.Name()).c_str(), bench::Frame, c, floor)
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime()
+          ->MinTime(1.0)
+          ->Repetitions(3)
+          ->ReportAggregatesOnly(true);
+    }
+    benchmark::RegisterBenchmark(("Culling/" + c.Name()).c_str(), bench::Culling, c, floor)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->MinTime(1.0)

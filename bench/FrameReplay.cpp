@@ -18,6 +18,7 @@ enum class FrameReplay::Code : uint8_t {
   StringFormat, DeleteStringFormat, Align,
   Line, Polygon, FillPolygon, Ellipse, FillEllipse, String,
   Matrix, DeleteMatrix, MatrixElements, TranslateMatrix, RotateMatrix, TransformPoints,
+  Bitmap, BitmapGraphics, DisposeImage, DrawImage, DpiY,
 };
 
 namespace {
@@ -74,6 +75,12 @@ const Signature kSignatures[] = {
     {"GdipTranslateMatrix", Code::TranslateMatrix, 1, 3, false, false},
     {"GdipRotateMatrix", Code::RotateMatrix, 1, 2, false, false},
     {"GdipTransformMatrixPoints", Code::TransformPoints, 1, 1, false, false},
+    // Fast text: the bitmaps are made on a slot's first use, copied each frame.
+    {"GdipCreateBitmapFromScan0", Code::Bitmap, 0, 4, true, true},  // width, height, stride, format
+    {"GdipGetImageGraphicsContext", Code::BitmapGraphics, 1, 0, true, true},
+    {"GdipDisposeImage", Code::DisposeImage, 1, 0, false, true},
+    {"GdipDrawImageRectI", Code::DrawImage, 2, 4, false, false},
+    {"GdipGetDpiY", Code::DpiY, 1, 0, false, true},
 };
 
 // Start-up and memory: GDI+'s housekeeping, not drawing.
@@ -96,7 +103,9 @@ bool IsHousekeeping(const std::string& name) {
 // The delete that goes with a lasting object's maker.
 Status DeleteLasting(Code maker, void* object) {
   switch (maker) {
-    case Code::Graphics: return GdipDeleteGraphics(static_cast<GpGraphics*>(object));
+    case Code::Graphics:
+    case Code::BitmapGraphics: return GdipDeleteGraphics(static_cast<GpGraphics*>(object));
+    case Code::Bitmap: return GdipDisposeImage(static_cast<GpImage*>(object));
     case Code::SolidFill: return GdipDeleteBrush(static_cast<GpBrush*>(object));
     case Code::Pen: return GdipDeletePen(static_cast<GpPen*>(object));
     case Code::FamilyByName: return GdipDeleteFontFamily(static_cast<GpFontFamily*>(object));
@@ -108,7 +117,8 @@ Status DeleteLasting(Code maker, void* object) {
 
 bool IsDelete(Code code) {
   return code == Code::DeleteGraphics || code == Code::DeleteBrush || code == Code::DeletePen ||
-         code == Code::DeleteFamily || code == Code::DeleteFont || code == Code::DeleteStringFormat;
+         code == Code::DeleteFamily || code == Code::DeleteFont || code == Code::DeleteStringFormat ||
+         code == Code::DisposeImage;
 }
 
 // Writes a list: its length, then its items.
@@ -308,6 +318,18 @@ bool FrameReplay::Compile(const RecordedCall& call, Op& op, std::string& error) 
       op.text = call.text;
       break;
     case Code::MatrixElements: reals(0, 6); break;
+    case Code::Bitmap:
+      integer(0, 0);
+      integer(1, 1);
+      integer(2, 3);
+      if (op.integer[0] <= 0 || op.integer[1] <= 0 || op.integer[0] > 4096 || op.integer[1] > 4096) {
+        error = call.name + ": unexpected size";
+        return false;
+      }
+      break;
+    case Code::DrawImage:
+      for (size_t i = 0; i < 4; ++i) integer(i, i);
+      break;
     default: break;
   }
   return true;
@@ -412,6 +434,29 @@ Status FrameReplay::Execute(Op& op) {
       // The points go in as recorded each time; the result is not used.
       std::memcpy(op.scratch.data(), op.points.data(), op.points.size() * sizeof(PointF));
       return GdipTransformMatrixPoints(matrix(), op.scratch.data(), n[0]);
+    case Code::Bitmap: {
+      // Pixels of our own, premultiplied or not as recorded, rows packed.
+      const size_t count = static_cast<size_t>(n[0]) * static_cast<size_t>(n[1]);
+      buffers_.push_back(std::make_unique<uint32_t[]>(count));
+      GpBitmap* b = nullptr;
+      status = GdipCreateBitmapFromScan0(n[0], n[1], n[0] * 4, n[2],
+                                         reinterpret_cast<unsigned char*>(buffers_.back().get()), &b);
+      o[op.made] = b;
+      return status;
+    }
+    case Code::BitmapGraphics: {
+      GpGraphics* g = nullptr;
+      status = GdipGetImageGraphicsContext(static_cast<GpImage*>(o[op.slot[0]]), &g);
+      o[op.made] = g;
+      return status;
+    }
+    case Code::DisposeImage: return GdipDisposeImage(static_cast<GpImage*>(o[op.slot[0]]));
+    case Code::DrawImage:
+      return GdipDrawImageRectI(graphics(), static_cast<GpImage*>(o[op.slot[1]]), n[0], n[1], n[2], n[3]);
+    case Code::DpiY: {
+      Real dpi = 0.0f;
+      return GdipGetDpiY(graphics(), &dpi);
+    }
   }
   return status;
 }

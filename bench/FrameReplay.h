@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ class FrameReplay {
     uint32_t slot[4] = {};
     uint32_t made = 0;
     float real[6] = {};
-    int32_t integer[3] = {};
+    int32_t integer[4] = {};
     std::u16string text;
     std::vector<gdip::PointF> points;
     std::vector<gdip::PointF> scratch;  // points a transform overwrites
@@ -79,6 +80,7 @@ class FrameReplay {
   std::vector<uintptr_t> handles_ = {0};    // the recorder's handle of each slot
   std::vector<Op> program_;
   std::vector<std::pair<Code, uint32_t>> lasting_;  // what the setup made, in order
+  std::vector<std::unique_ptr<uint32_t[]>> buffers_;  // the pixels of the bitmaps made
 };
 
 }  // namespace bench

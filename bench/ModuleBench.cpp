@@ -1,10 +1,12 @@
 // The module's own work per frame, with GDI+ doing nothing: the module's
 // test flavour, linked with the recording fake, recording off, in turn with
 // the same frame's calls played back on the fake, which is the share of the
-// fake's own bookkeeping (handle checks, matrix objects) in that figure.
+// fake's own bookkeeping (handle checks, matrix objects) in that figure;
+// with culling (ModuleWork) and with fast text as well (ModuleWorkFast).
 // Also:
-// - records one steady frame of GDI+ calls per configuration, which the
-//   frame benchmark plays back on libgdiplus;
+// - records one steady frame of GDI+ calls per configuration as the module
+//   drew it before culling (the flavour built without), which the frame
+//   benchmark plays back on libgdiplus as the floor, and as it draws it now;
 // - counts the module's heap allocations per frame, GDI+'s apart;
 // - counts the traffic interface's calls over ten host seconds and checks
 //   them against the traffic rule.
@@ -49,12 +51,24 @@ RecordedCall FromFake(const fake::Call& call) {
   return recorded;
 }
 
+// Frames that bring fast text's bitmaps to their steady state.
+constexpr int kFastTextWarmFrames = 3;
+
+const char* ModuleOf(Drawing drawing) {
+  return drawing == Drawing::Before ? PELMORA_FAKE_NO_CULLING_MODULE : PELMORA_FAKE_MODULE;
+}
+
 // Brings a scope to its steady state with every call recorded, keeps the
 // calls that made its objects and one whole frame after that.
-bool Record(const Configuration& configuration, const std::string& path, FrameFacts& facts, std::string& error) {
+bool Record(const Configuration& configuration, Drawing drawing, const std::string& path, FrameFacts& facts,
+            std::string& error) {
   fake::Reset();
-  std::unique_ptr<HostedScope> scope = HostedScope::Start(PELMORA_FAKE_MODULE, configuration, kDc, error);
+  std::unique_ptr<HostedScope> scope = HostedScope::Start(ModuleOf(drawing), configuration, kDc, error);
   if (!scope) return false;
+  if (drawing == Drawing::FastText) {
+    scope->SetFastText(true);
+    for (int i = 0; i < kFastTextWarmFrames; ++i) scope->Frame();
+  }
   const size_t start = fake::Calls().size();
   scope->Frame();
   const std::vector<fake::Call>& calls = fake::Calls();
@@ -111,7 +125,7 @@ QueryFigures CountQueries(HostedScope& scope) {
   const double clockBefore = scope.host.SimVariable(sim::kTokenHostClock);
   info.ResetCalls();
   for (int frame = 0; frame < kWatchedFrames; ++frame) {
-    if (frame == kWatchedFrames / 2) scope.SetZoom(kZoomStep - 1);
+    if (frame == kWatchedFrames / 2) scope.SetZoom(kZoomStep + 1);  // wider: every aircraft stays listed
     if (frame == kWatchedFrames / 2 + 1) scope.SetZoom(kZoomStep);
     scope.Frame();
   }
@@ -133,7 +147,8 @@ QueryFigures CountQueries(HostedScope& scope) {
   return q;
 }
 
-void ModuleWork(benchmark::State& state, Configuration configuration, FrameFacts facts, std::string path) {
+void ModuleWork(benchmark::State& state, Configuration configuration, Drawing drawing, FrameFacts facts,
+                std::string path) {
   std::string error;
   Recording recording;
   if (!ReadRecording(path, recording, error)) {
@@ -141,7 +156,11 @@ void ModuleWork(benchmark::State& state, Configuration configuration, FrameFacts
     return;
   }
   fake::Reset();
-  std::unique_ptr<HostedScope> scope = HostedScope::Start(PELMORA_FAKE_MODULE, configuration, kDc, error);
+  std::unique_ptr<HostedScope> scope = HostedScope::Start(ModuleOf(drawing), configuration, kDc, error);
+  if (scope && drawing == Drawing::FastText) {
+    scope->SetFastText(true);
+    for (int i = 0; i < kFastTextWarmFrames; ++i) scope->Frame();
+  }
   FrameReplay replay;
   if (!scope || !replay.Prepare(recording, kDc, error)) {
     state.SkipWithError(error.c_str());
@@ -189,20 +208,26 @@ int main(int argc, char** argv) {
   if (!bench::ReadArguments(argc, argv, folder)) return 2;
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  for (const bench::Configuration& c : bench::Configurations()) {
-    bench::FrameFacts facts;
-    std::string error;
-    const std::string path = bench::RecordingPath(folder, c);
-    if (!bench::Record(c, path, facts, error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
+  using bench::Drawing;
+  for (const bench::Configuration& c : bench::Configurations(true)) {
+    for (Drawing drawing : {Drawing::Before, Drawing::Culling, Drawing::FastText}) {
+      bench::FrameFacts facts;
+      std::string error;
+      const std::string path = bench::RecordingPath(folder, c, drawing);
+      if (!bench::Record(c, drawing, path, facts, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+      }
+      // The module's own work is measured on the standing scene, as it draws now.
+      if (drawing == Drawing::Before || c.moving) continue;
+      const char* kind = drawing == Drawing::Culling ? "ModuleWork/" : "ModuleWorkFast/";
+      benchmark::RegisterBenchmark((kind + c.Name()).c_str(), bench::ModuleWork, c, drawing, facts, path)
+          ->Unit(benchmark::kMicrosecond)
+          ->UseManualTime()
+          ->MinTime(0.5)
+          ->Repetitions(3)
+          ->ReportAggregatesOnly(true);
     }
-    benchmark::RegisterBenchmark(("ModuleWork/" + c.Name()).c_str(), bench::ModuleWork, c, facts, path)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseManualTime()
-        ->MinTime(0.5)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -21,14 +21,19 @@ using nlohmann::json;
 // Goals.
 constexpr double kMaxRatio = 1.02;        // module frame / played-back frame, at 556 targets
 constexpr double kMaxModuleMicros = 500;  // the module's own work per frame, at 556 targets
+constexpr double kMaxCullingRatio = 0.75;  // frame with culling / the floor before it, at 556 targets
+constexpr double kMaxFastTextRatio = 0.35;  // frame with culling and fast text / that floor
 constexpr int kFullTraffic = 556;
 
-// One configuration: "626x552" with a number of targets.
+// One configuration: "626x552" with a number of targets, the own aircraft
+// standing or moving.
 struct Key {
   std::string size;
   int targets;
+  bool moving = false;
   bool operator<(const Key& o) const {
     const int area = Area(), otherArea = o.Area();
+    if (moving != o.moving) return o.moving;
     return area != otherArea ? area < otherArea : targets < o.targets;
   }
   int Area() const {
@@ -81,13 +86,14 @@ bool Read(const std::string& path, Results& results) {
     results.contexts.push_back(line);
   }
   for (const json& run : document["benchmarks"]) {
-    // "ModuleWork/626x552/556/min_time:0.500/repeats:3"
+    // "ModuleWork/626x552/556/min_time:0.500/repeats:3", "Culling/626x552/556/moving/..."
     const std::string name = run.value("run_name", run.value("name", std::string()));
     const size_t first = name.find('/');
     const size_t second = name.find('/', first + 1);
     if (first == std::string::npos || second == std::string::npos) continue;
     const std::string kind = name.substr(0, first);
-    const Key key = {name.substr(first + 1, second - first - 1), std::atoi(name.c_str() + second + 1)};
+    const Key key = {name.substr(first + 1, second - first - 1), std::atoi(name.c_str() + second + 1),
+                     name.find("/moving") != std::string::npos};
     Figures& figures = results.byKind[kind][key];
     if (run.value("error_occurred", false)) {
       figures.error = run.value("error_message", std::string("failed"));
@@ -143,6 +149,8 @@ int main(int argc, char** argv) {
   if (!Read(argv[1], results) || !Read(argv[2], results)) return 1;
   std::map<Key, Figures>& frames = results.byKind["Frame"];
   std::map<Key, Figures>& work = results.byKind["ModuleWork"];
+  std::map<Key, Figures>& fastWork = results.byKind["ModuleWorkFast"];
+  std::map<Key, Figures>& culling = results.byKind["Culling"];
 
   std::vector<Key> keys;
   for (const auto& entry : work) keys.push_back(entry.first);
@@ -170,6 +178,8 @@ int main(int argc, char** argv) {
   Verdict workGoal{"module's own work per frame (GDI+ doing nothing) <= 500 us at 556 targets"};
   Verdict allocationGoal{"no heap allocation by the module in the steady state (GDI+ matrices apart)"};
   Verdict queryGoal{"AI traffic queries exactly as the rule allows (per range change and per host second)"};
+  Verdict cullingGoal{"frame with culling <= 0.75 of the floor before it at 556 targets, standing and moving"};
+  Verdict fastGoal{"frame with culling and fast text <= 0.35 of that floor at 556 targets, standing and moving"};
   for (const Key& key : keys) {
     const Figures& frame = frames[key];
     const Figures& module = work[key];
@@ -207,6 +217,15 @@ int main(int argc, char** argv) {
     }
     allocationGoal.Require(module.Counter("module_allocs") == 0.0,
                            where + " " + Number(module.Counter("module_allocs"), "%.2f") + " per frame");
+    const Figures& fast = fastWork[key];
+    ranGoal.Require(fast.error.empty(), where + " (fast text): " + fast.error);
+    allocationGoal.Require(fast.Counter("module_allocs") == 0.0, where + " with fast text " +
+                                                                    Number(fast.Counter("module_allocs"), "%.2f") +
+                                                                    " per frame");
+    if (key.targets == kFullTraffic) {
+      workGoal.Require(fast.Counter("own_us") <= kMaxModuleMicros,
+                       where + " with fast text " + Number(fast.Counter("own_us"), "%.0f") + " us");
+    }
     queryGoal.Require(module.Counter("queries_exact") == 1.0, where + " " + lists);
   }
   std::printf(
@@ -225,8 +244,52 @@ int main(int argc, char** argv) {
             std::to_string(key.targets) + " targets";
   }
   std::printf("Besides, the drawing asks the interface's reduced-mode flag every frame: %s.\n\n", asks.c_str());
+
+  // What culling and fast text take off the floor.
+  const char* cullingHeader[] = {"size", "targets", "own aircraft", "floor ms", "culling ms", "culling",
+                                 "+ fast text", "own us (fast)", "module allocs (fast)"};
+  const int cullingWidths[] = {9, 7, 12, 8, 10, 7, 11, 13, 20};
+  rule.clear();
+  for (size_t i = 0; i < sizeof cullingHeader / sizeof cullingHeader[0]; ++i) {
+    std::printf("| %*s ", cullingWidths[i], cullingHeader[i]);
+    rule += "|" + std::string(static_cast<size_t>(cullingWidths[i]) + 2, '-');
+  }
+  std::printf("|\n%s|\n", rule.c_str());
+  for (const auto& entry : culling) {
+    const Key& key = entry.first;
+    const Figures& c = entry.second;
+    const Figures& fast = fastWork[Key{key.size, key.targets, false}];
+    const std::string cells[] = {key.size,
+                                 std::to_string(key.targets),
+                                 key.moving ? "450 kt" : "standing",
+                                 Number(c.Counter("floor_ms"), "%.2f"),
+                                 Number(c.Counter("culling_ms"), "%.2f"),
+                                 Number(c.Counter("culling_ratio"), "%.3f"),
+                                 Number(c.Counter("fast_ratio"), "%.3f"),
+                                 key.moving ? "" : Number(fast.Counter("own_us"), "%.1f"),
+                                 key.moving ? "" : Number(fast.Counter("module_allocs"), "%.2f")};
+    for (size_t i = 0; i < sizeof cells / sizeof cells[0]; ++i) {
+      std::printf("| %*s ", cullingWidths[i], cells[i].c_str());
+    }
+    std::printf("|\n");
+    const std::string where = key.size + "/" + std::to_string(key.targets) + (key.moving ? "/moving" : "");
+    ranGoal.Require(c.error.empty(), where + ": " + c.error);
+    if (key.targets == kFullTraffic) {
+      cullingGoal.Require(c.Counter("culling_ratio") <= kMaxCullingRatio,
+                          where + " " + Number(c.Counter("culling_ratio"), "%.3f"));
+      fastGoal.Require(c.Counter("fast_ratio") <= kMaxFastTextRatio,
+                       where + " " + Number(c.Counter("fast_ratio"), "%.3f"));
+    }
+  }
+  std::printf(
+      "\nfloor: the frame as the module drew it before culling, recorded and played back on libgdiplus; culling:\n"
+      "the module's frame with culling, and + fast text: with Pelmora_FastText as well, each as a ratio to the\n"
+      "floor, all three in turn; 450 kt: the own aircraft circling at 450 kt, so every target moves each frame\n"
+      "(the floor then plays one of those frames back); own us (fast): the module's own work with fast text on\n"
+      "the recording fake.\n\n");
   bool allPass = true;
-  for (const Verdict* verdict : {&ranGoal, &ratioGoal, &workGoal, &allocationGoal, &queryGoal}) {
+  for (const Verdict* verdict :
+       {&ranGoal, &ratioGoal, &workGoal, &allocationGoal, &queryGoal, &cullingGoal, &fastGoal}) {
     std::printf("%s  %s%s%s\n", verdict->pass ? "PASS" : "FAIL", verdict->goal.c_str(),
                 verdict->detail.empty() ? "" : ": ", verdict->detail.c_str());
     allPass = allPass && verdict->pass;
