@@ -9,12 +9,19 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchScene.h"
+#include "ThreadClock.h"
 
 namespace bench {
 
 // 626 x 552 and twice that, each with no traffic, 50 targets and all 556
 // slots filled; the own aircraft standing, and moving as well.
 std::vector<Configuration> Configurations(bool withMoving = false);
+
+// 626 x 552 with all 556 targets and scope options on: declutter alone;
+// the readable scope (altitude filter, history dots, trend arrows,
+// declutter); the alerting one (conflict alert, leaders in minutes,
+// heading-up); and all of them.
+std::vector<Configuration> OptionConfigurations();
 
 // What a recorded frame was drawn by: the module as it was before culling
 // (the floor the other two are measured against), the module with
@@ -29,9 +36,6 @@ std::string RecordingPath(const std::string& folder, const Configuration& config
 // folder is missing or an argument is unknown.
 bool ReadArguments(int& argc, char** argv, std::string& recordingsFolder);
 
-// CPU time of the calling thread in seconds: other programs on a busy
-// machine do not stretch it.
-double ThreadSeconds();
 
 // Times two pieces of work that run in turn, each iteration the other one
 // first, so that neither always finds the caches as the other left them

@@ -32,6 +32,13 @@ constexpr double kTrafficWithinNm = 27.5;
 constexpr double kOwnSpeedKnots = 450.0;
 constexpr double kOwnCircleNm = 3.0;
 
+// With options, the clock first runs on by this many of the scope's
+// sampling ticks (4 s each), so that every target has its whole history
+// (ten past positions) and its trend, and its data block a place that
+// stays: the steady frames then all draw the same picture.
+constexpr double kSampleSeconds = 4.0;
+constexpr int kWarmUpTicks = 11;
+
 // The mouse in the gauge's units, from the design area's top-left corner.
 constexpr double kFirstPointX = 626.0 - 210.0;
 constexpr double kFirstPointY = 552.0 + 160.0;
@@ -68,7 +75,7 @@ sim::Scenario BusyScenario(int aiCount, int playerCount) {
 
 std::string Configuration::Name() const {
   return std::to_string(width) + "x" + std::to_string(height) + "/" + std::to_string(targets) +
-         (moving ? "/moving" : "");
+         (options.empty() ? "" : "+" + options) + (moving ? "/moving" : "");
 }
 
 std::unique_ptr<HostedScope> HostedScope::Start(const std::string& modulePath, const Configuration& configuration,
@@ -88,6 +95,7 @@ std::unique_ptr<HostedScope> HostedScope::Start(const std::string& modulePath, c
   scope->SetZoom(kZoomStep);
   host.SetVariable("SourceFSAI", 1.0);
   host.SetVariable("SourceWEXNET", 1.0);
+  for (const OptionSetting& setting : configuration.settings) host.SetVariable(setting.variable, setting.value);
   scope->module->Start();
   scope->chain = std::make_unique<sim::ScopeChain>(scope->module->Callback());
   if (!scope->chain->Complete()) {
@@ -118,6 +126,12 @@ std::unique_ptr<HostedScope> HostedScope::Start(const std::string& modulePath, c
   host.SetVariable("Action_Step", 1);
   scope->Frame();
   host.SetVariable("Action_Step", 2);
+  if (!configuration.settings.empty()) {
+    for (int i = 0; i < kWarmUpTicks; ++i) {
+      host.AdvanceClock(kSampleSeconds);
+      scope->Draw();
+    }
+  }
   for (int i = 0; i < 40; ++i) scope->Frame();
   return scope;
 }

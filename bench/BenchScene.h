@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HostedModule.h"
 #include "PanelHost.h"
@@ -32,15 +33,24 @@ constexpr int kToolRangeBetweenPoints = 3;
 // Deterministic.
 sim::Scenario BusyScenario(int aiCount, int playerCount);
 
-// The sizes and traffic the figures are taken at.
+// A gauge's setting of one of the scope options' named variables.
+struct OptionSetting {
+  std::string variable;  // "Pelmora_Declutter"
+  double value;
+};
+
+// The sizes, traffic and options the figures are taken at.
 struct Configuration {
   int width;
   int height;
-  int targets;  // 0, 50 or 556 slots of traffic
+  int targets;          // 0, 50 or 556 slots of traffic
   bool moving = false;  // the own aircraft flies
+  std::string options;  // a name for the option settings; empty: none set
+  std::vector<OptionSetting> settings;
   int aiCount() const { return targets >= 556 ? 300 : targets / 2; }
   int playerCount() const { return targets >= 556 ? 256 : targets - targets / 2; }
-  std::string Name() const;  // "626x552/556", "626x552/556/moving"
+  // "626x552/556", "626x552/556/moving", "626x552/556+readable"
+  std::string Name() const;
 };
 
 class HostedScope {

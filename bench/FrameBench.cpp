@@ -159,9 +159,11 @@ void Culling(benchmark::State& state, Configuration configuration, std::string r
 int main(int argc, char** argv) {
   std::string folder;
   if (!bench::ReadArguments(argc, argv, folder)) return 2;
-  for (const bench::Configuration& c : bench::Configurations(true)) {
+  std::vector<bench::Configuration> configurations = bench::Configurations(true);
+  for (const bench::Configuration& c : bench::OptionConfigurations()) configurations.push_back(c);
+  for (const bench::Configuration& c : configurations) {
     const std::string floor = bench::RecordingPath(folder, c, bench::Drawing::Before);
-    if (!c.moving) {
+    if (!c.moving && c.options.empty()) {
       benchmark::RegisterBenchmark(("Frame/" + c.Name()).c_str(), bench::Frame, c, floor)
           ->Unit(benchmark::kMillisecond)
           ->UseManualTime()

@@ -38,6 +38,8 @@ struct FrameFacts {
   size_t calls = 0;
   size_t matrices = 0;  // matrices the drawing routines create and delete
   size_t strings = 0;
+  size_t measures = 0;      // GdipMeasureString calls in the steady frame
+  size_t startMeasures = 0;  // and in every frame before it
 };
 
 RecordedCall FromFake(const fake::Call& call) {
@@ -75,6 +77,7 @@ bool Record(const Configuration& configuration, Drawing drawing, const std::stri
   Recording recording;
   for (size_t i = 0; i < start; ++i) {
     if (IsSetupCall(calls[i].name)) recording.setup.push_back(FromFake(calls[i]));
+    facts.startMeasures += calls[i].name == "GdipMeasureString";
   }
   for (size_t i = start; i < calls.size(); ++i) {
     if (calls[i].status != gdip::Ok) {
@@ -84,6 +87,7 @@ bool Record(const Configuration& configuration, Drawing drawing, const std::stri
     recording.frame.push_back(FromFake(calls[i]));
     facts.matrices += calls[i].name == "GdipCreateMatrix";
     facts.strings += calls[i].name == "GdipDrawString";
+    facts.measures += calls[i].name == "GdipMeasureString";
   }
   facts.calls = recording.frame.size();
   scope.reset();
@@ -191,6 +195,8 @@ void ModuleWork(benchmark::State& state, Configuration configuration, Drawing dr
   state.counters["frame_calls"] = static_cast<double>(facts.calls);
   state.counters["matrices"] = static_cast<double>(facts.matrices);
   state.counters["strings"] = static_cast<double>(facts.strings);
+  state.counters["measures"] = static_cast<double>(facts.measures);
+  state.counters["start_measures"] = static_cast<double>(facts.startMeasures);
   state.counters["list_queries"] = static_cast<double>(q.listQueries);
   state.counters["list_queries_rule"] = static_cast<double>(q.ruleListQueries);
   state.counters["host_seconds"] = q.hostSeconds;
@@ -209,7 +215,9 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   using bench::Drawing;
-  for (const bench::Configuration& c : bench::Configurations(true)) {
+  std::vector<bench::Configuration> configurations = bench::Configurations(true);
+  for (const bench::Configuration& c : bench::OptionConfigurations()) configurations.push_back(c);
+  for (const bench::Configuration& c : configurations) {
     for (Drawing drawing : {Drawing::Before, Drawing::Culling, Drawing::FastText}) {
       bench::FrameFacts facts;
       std::string error;

@@ -24,45 +24,20 @@
 #include <string>
 #include <vector>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <ctime>
-#endif
-
 #include "Canvas.h"
 #include "GdiplusFlat.h"
+#include "ThreadClock.h"
 
 namespace {
 
 using namespace gdip;
+using bench::ThreadSeconds;
 
 constexpr float kDesignWidth = 1252.0f;
 constexpr float kDesignHeight = 1104.0f;
 constexpr float kLabelPoints = 6.0f;  // the data blocks' default size
 constexpr float kRangePoints = 10.0f;  // ring and measurement labels
 constexpr Argb kBandColour = 0xFFFF9600;
-
-// CPU time of the calling thread in seconds: other programs on a busy
-// machine do not stretch it. Wine counts thread times in 10 ms ticks, so
-// every round below runs for many ticks.
-double ThreadSeconds() {
-#if defined(_WIN32)
-  FILETIME created;
-  FILETIME exited;
-  FILETIME kernel;
-  FILETIME user;
-  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-  auto seconds = [](const FILETIME& t) {
-    return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 1e-7;
-  };
-  return seconds(kernel) + seconds(user);
-#else
-  timespec now = {};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-#endif
-}
 
 std::basic_string<Char> Text(const char* narrow) {
   std::basic_string<Char> text;
