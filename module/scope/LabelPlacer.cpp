@@ -71,8 +71,11 @@ void LabelPlacer::Add(const LabelBox& box) {
   const int32_t id = boxCount++;
   boxes[id] = box;
   boxQuery[id] = query;
-  for (int32_t row = CellOf(box.top); row <= CellOf(box.bottom); ++row) {
-    for (int32_t column = CellOf(box.left); column <= CellOf(box.right); ++column) {
+  const int32_t left = CellOf(box.left);
+  const int32_t right = CellOf(box.right);
+  const int32_t bottom = CellOf(box.bottom);
+  for (int32_t row = CellOf(box.top); row <= bottom; ++row) {
+    for (int32_t column = left; column <= right; ++column) {
       // Four cells per box at most while boxes are no larger than a cell.
       if (entryCount >= kMaxEntries) return;
       const int32_t cell = row * cellsPerAxis + column;
@@ -84,17 +87,20 @@ void LabelPlacer::Add(const LabelBox& box) {
   }
 }
 
-float LabelPlacer::Overlap(const LabelBox& box, bool firstOnly) {
+float LabelPlacer::Overlap(const LabelBox& box, float enough) {
   ++query;
   float total = 0.0f;
-  for (int32_t row = CellOf(box.top); row <= CellOf(box.bottom); ++row) {
-    for (int32_t column = CellOf(box.left); column <= CellOf(box.right); ++column) {
+  const int32_t left = CellOf(box.left);
+  const int32_t right = CellOf(box.right);
+  const int32_t bottom = CellOf(box.bottom);
+  for (int32_t row = CellOf(box.top); row <= bottom; ++row) {
+    for (int32_t column = left; column <= right; ++column) {
       for (int32_t entry = cellFirst[row * cellsPerAxis + column]; entry >= 0; entry = entryNext[entry]) {
         const int32_t id = entryBox[entry];
         if (boxQuery[id] == query) continue;
         boxQuery[id] = query;
         total += OverlapArea(box, boxes[id]);
-        if (firstOnly && total > 0.0f) return total;
+        if (total >= enough) return total;
       }
     }
   }
@@ -110,18 +116,19 @@ int32_t LabelPlacer::Place(gdip::PointF symbol, float width, float height, float
   for (int32_t i = 0; i < 4; ++i) order[count++] = (first + i) % 4;
   for (int32_t place = 4; place < kLabelPlaceCount; ++place) order[count++] = place;
 
+  // One pass: the first free place wins; else the one that overlaps least,
+  // the earliest of equals.
   int32_t chosen = -1;
-  for (int32_t i = 0; i < count && chosen < 0; ++i) {
-    if (Overlap(BoxAt(symbol, order[i], width, height, lineHeight, extraLines), true) == 0.0f) chosen = order[i];
-  }
-  if (chosen < 0) {
-    float least = INFINITY;
-    for (int32_t i = 0; i < count; ++i) {
-      const float overlap = Overlap(BoxAt(symbol, order[i], width, height, lineHeight, extraLines), false);
-      if (overlap < least) {
-        least = overlap;
-        chosen = order[i];
-      }
+  float least = INFINITY;
+  for (int32_t i = 0; i < count; ++i) {
+    const float overlap = Overlap(BoxAt(symbol, order[i], width, height, lineHeight, extraLines), least);
+    if (overlap == 0.0f) {
+      chosen = order[i];
+      break;
+    }
+    if (overlap < least) {
+      least = overlap;
+      chosen = order[i];
     }
   }
   if (chosen < 0) chosen = first;  // only when every overlap is NaN

@@ -72,9 +72,10 @@ class LabelPlacer {
   static constexpr int32_t kMaxEntries = 4 * kMaxBoxes;
 
   int32_t CellOf(float coordinate) const;
-  // Total overlap of box with the boxes added so far; with firstOnly, stops
-  // at the first one that overlaps.
-  float Overlap(const LabelBox& box, bool firstOnly);
+  // Total overlap of box with the boxes added so far; stops as soon as the
+  // sum reaches enough (a place that overlaps as much as one already
+  // seen cannot win).
+  float Overlap(const LabelBox& box, float enough);
   void Add(const LabelBox& box);
 
   float cellSize = kSmallestCell;
