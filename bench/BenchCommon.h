@@ -36,7 +36,6 @@ std::string RecordingPath(const std::string& folder, const Configuration& config
 // folder is missing or an argument is unknown.
 bool ReadArguments(int& argc, char** argv, std::string& recordingsFolder);
 
-
 // Times two pieces of work that run in turn, each iteration the other one
 // first, so that neither always finds the caches as the other left them
 // and load on the machine falls on both alike.

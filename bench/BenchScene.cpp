@@ -60,8 +60,8 @@ sim::Scenario BusyScenario(int aiCount, int playerCount) {
     std::snprintf(text, sizeof text, "%c%c%c%d", 'A' + i % 26, 'A' + (i / 26) % 26, 'X' + i % 3, 100 + i);
     // Ground 0 to 2000 ft; altitudes from 1,500 to 45,000 ft, all five bands.
     const double ground = random.Between(0.0, 2000.0);
-    scenario.ai.push_back({text, std::string("Airliner ") + text, at, ground + random.Between(1500.0, 45000.0),
-                           ground, random.Between(0.0, 360.0), random.Between(120.0, 480.0)});
+    scenario.ai.push_back({text, std::string("Airliner ") + text, at, ground + random.Between(1500.0, 45000.0), ground,
+                           random.Between(0.0, 360.0), random.Between(120.0, 480.0)});
   }
   for (int i = 0; i < playerCount; ++i) {
     const double distanceNm = kTrafficWithinNm * std::sqrt(random.Between(0.002, 1.0));
@@ -86,8 +86,8 @@ std::unique_ptr<HostedScope> HostedScope::Start(const std::string& modulePath, c
   scope->width_ = configuration.width;
   scope->height_ = configuration.height;
   sim::PanelHost& host = scope->host;
-  scope->traffic = std::make_unique<sim::TrafficStandIns>(
-      host, BusyScenario(configuration.aiCount(), configuration.playerCount()));
+  scope->traffic =
+      std::make_unique<sim::TrafficStandIns>(host, BusyScenario(configuration.aiCount(), configuration.playerCount()));
   // The module asks for the traffic interface when its scope is made.
   if (!scope->traffic->Attach(error)) return nullptr;
   scope->module = sim::HostedModule::Load(host, modulePath, error);

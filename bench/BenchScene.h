@@ -58,8 +58,8 @@ class HostedScope {
   // Loads the module at path into a fresh host with the scenario's traffic,
   // then draws into dc until the measuring tool stands frozen (range between
   // two points, its line drawn every frame) and a few frames after that.
-  static std::unique_ptr<HostedScope> Start(const std::string& modulePath, const Configuration& configuration,
-                                            void* dc, std::string& error);
+  static std::unique_ptr<HostedScope> Start(const std::string& modulePath, const Configuration& configuration, void* dc,
+                                            std::string& error);
   ~HostedScope();
   HostedScope(const HostedScope&) = delete;
   HostedScope& operator=(const HostedScope&) = delete;

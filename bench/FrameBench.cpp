@@ -10,8 +10,8 @@
 // Times are the drawing thread's CPU time.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -62,7 +62,8 @@ struct Bench {
     if (!moduleCanvas || !replayCanvas) return false;
     scope = HostedScope::Start(modulePath, configuration, moduleCanvas->Dc(), error);
     Recording recording;
-    if (!scope || !ReadRecording(floorPath, recording, error) || !replay.Prepare(recording, replayCanvas->Dc(), error)) {
+    if (!scope || !ReadRecording(floorPath, recording, error) ||
+        !replay.Prepare(recording, replayCanvas->Dc(), error)) {
       return false;
     }
     // The playback must draw what the module draws, or it measures
@@ -144,11 +145,14 @@ void Culling(benchmark::State& state, Configuration configuration, std::string r
                   scope.SetFastText(true);
                   scope.Draw();
                 }});
-    state.SetIterationTime(timer.Last(kFastText));
+    // All three pieces: the ratios come from their sums, and the minimum
+    // time then bounds the whole run.
+    state.SetIterationTime(timer.Last(kFloor) + timer.Last(kCulling) + timer.Last(kFastText));
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["floor_ms"] = timer.Seconds(kFloor) * 1e3 / iterations;
   state.counters["culling_ms"] = timer.Seconds(kCulling) * 1e3 / iterations;
+  state.counters["fast_ms"] = timer.Seconds(kFastText) * 1e3 / iterations;
   state.counters["culling_ratio"] = timer.Seconds(kCulling) / timer.Seconds(kFloor);
   state.counters["fast_ratio"] = timer.Seconds(kFastText) / timer.Seconds(kFloor);
 }

@@ -12,13 +12,46 @@ namespace bench {
 using namespace gdip;
 
 enum class FrameReplay::Code : uint8_t {
-  Graphics, DeleteGraphics, ResetWorld, ScaleWorld, TranslateWorld, Clear, Smoothing, TextHint,
-  SolidFill, DeleteBrush, Pen, DeletePen, PenWidth, PenDashes,
-  FamilyByName, GenericFamily, DeleteFamily, Font, DeleteFont, FontSize,
-  StringFormat, DeleteStringFormat, Align,
-  Line, Polygon, FillPolygon, Ellipse, FillEllipse, String,
-  Matrix, DeleteMatrix, MatrixElements, TranslateMatrix, RotateMatrix, TransformPoints,
-  Bitmap, BitmapGraphics, DisposeImage, DrawImage, DpiY,
+  Graphics,
+  DeleteGraphics,
+  ResetWorld,
+  ScaleWorld,
+  TranslateWorld,
+  Clear,
+  Smoothing,
+  TextHint,
+  SolidFill,
+  DeleteBrush,
+  Pen,
+  DeletePen,
+  PenWidth,
+  PenDashes,
+  FamilyByName,
+  GenericFamily,
+  DeleteFamily,
+  Font,
+  DeleteFont,
+  FontSize,
+  StringFormat,
+  DeleteStringFormat,
+  Align,
+  Line,
+  Polygon,
+  FillPolygon,
+  Ellipse,
+  FillEllipse,
+  String,
+  Matrix,
+  DeleteMatrix,
+  MatrixElements,
+  TranslateMatrix,
+  RotateMatrix,
+  TransformPoints,
+  Bitmap,
+  BitmapGraphics,
+  DisposeImage,
+  DrawImage,
+  DpiY,
 };
 
 namespace {
@@ -235,7 +268,8 @@ bool ReadRecording(const std::string& path, Recording& recording, std::string& e
 }
 
 FrameReplay::~FrameReplay() {
-  for (auto made = lasting_.rbegin(); made != lasting_.rend(); ++made) DeleteLasting(made->first, objects_[made->second]);
+  for (auto made = lasting_.rbegin(); made != lasting_.rend(); ++made)
+    DeleteLasting(made->first, objects_[made->second]);
 }
 
 uint32_t FrameReplay::SlotOf(uintptr_t handle) {
@@ -277,14 +311,23 @@ bool FrameReplay::Compile(const RecordedCall& call, Op& op, std::string& error) 
   switch (op.code) {
     case Code::ScaleWorld:
     case Code::TranslateWorld:
-    case Code::TranslateMatrix: reals(0, 2); integer(0, 2); break;
-    case Code::RotateMatrix: reals(0, 1); integer(0, 1); break;
+    case Code::TranslateMatrix:
+      reals(0, 2);
+      integer(0, 2);
+      break;
+    case Code::RotateMatrix:
+      reals(0, 1);
+      integer(0, 1);
+      break;
     case Code::Clear:
     case Code::Smoothing:
     case Code::TextHint:
     case Code::SolidFill:
     case Code::Align: integer(0, 0); break;
-    case Code::Pen: reals(0, 1); integer(0, 1); break;
+    case Code::Pen:
+      reals(0, 1);
+      integer(0, 1);
+      break;
     case Code::PenWidth: reals(0, 1); break;
     case Code::PenDashes:
       if (a.size() - 1 > kMaxDashes || a.back() != static_cast<double>(a.size() - 1)) {
@@ -295,8 +338,15 @@ bool FrameReplay::Compile(const RecordedCall& call, Op& op, std::string& error) 
       integer(0, a.size() - 1);
       break;
     case Code::FamilyByName: op.text = call.text; break;
-    case Code::Font: reals(0, 1); integer(0, 1); integer(1, 2); break;
-    case Code::StringFormat: integer(0, 0); integer(1, 1); break;
+    case Code::Font:
+      reals(0, 1);
+      integer(0, 1);
+      integer(1, 2);
+      break;
+    case Code::StringFormat:
+      integer(0, 0);
+      integer(1, 1);
+      break;
     case Code::Line:
     case Code::Ellipse:
     case Code::FillEllipse: reals(0, 4); break;
@@ -338,8 +388,10 @@ bool FrameReplay::Compile(const RecordedCall& call, Op& op, std::string& error) 
 Status FrameReplay::Execute(Op& op) {
   void** o = objects_.data();
   auto graphics = [&] { return static_cast<GpGraphics*>(o[op.slot[0]]); };
-  auto pen = [&] { return static_cast<GpPen*>(o[op.slot[op.code == Code::PenWidth || op.code == Code::PenDashes ||
-                                                          op.code == Code::DeletePen ? 0 : 1]]); };
+  auto pen = [&] {
+    return static_cast<GpPen*>(
+        o[op.slot[op.code == Code::PenWidth || op.code == Code::PenDashes || op.code == Code::DeletePen ? 0 : 1]]);
+  };
   auto brush = [&](int i) { return static_cast<GpBrush*>(o[op.slot[i]]); };
   auto matrix = [&] { return static_cast<GpMatrix*>(o[op.slot[0]]); };
   const float* r = op.real;

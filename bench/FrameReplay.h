@@ -19,12 +19,12 @@
 namespace bench {
 
 struct RecordedCall {
-  std::string name;              // "GdipDrawLine"
-  std::vector<double> args;      // numbers in parameter order, as the recorder gives them
+  std::string name;                // "GdipDrawLine"
+  std::vector<double> args;        // numbers in parameter order, as the recorder gives them
   std::vector<uintptr_t> handles;  // handle arguments in parameter order; 0 is none
-  std::u16string text;           // drawn text, family names
+  std::u16string text;             // drawn text, family names
   std::vector<gdip::PointF> points;
-  uintptr_t result = 0;          // the handle a creation call made
+  uintptr_t result = 0;  // the handle a creation call made
 };
 
 struct Recording {
@@ -79,7 +79,7 @@ class FrameReplay {
   std::vector<void*> objects_ = {nullptr};  // by slot; slot 0 is the null handle
   std::vector<uintptr_t> handles_ = {0};    // the recorder's handle of each slot
   std::vector<Op> program_;
-  std::vector<std::pair<Code, uint32_t>> lasting_;  // what the setup made, in order
+  std::vector<std::pair<Code, uint32_t>> lasting_;    // what the setup made, in order
   std::vector<std::unique_ptr<uint32_t[]>> buffers_;  // the pixels of the bitmaps made
 };
 

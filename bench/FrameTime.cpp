@@ -1,15 +1,15 @@
-// Frames of the busy scene through two builds of the module, in turn, with
-// whichever GDI+ the program is linked with: libgdiplus on Linux, gdiplus.dll
-// in the Windows flavour (run under Wine, where Google Benchmark is not at
-// hand). The first module draws as it did before culling, the second with
-// culling and, when asked, fast text: the ratio of their CPU times is what
-// a pilot gains on that GDI+.
+// Frames of the busy scene through one build of the module, with whichever
+// GDI+ the program is linked with: libgdiplus on Linux, gdiplus.dll in the
+// Windows flavour (run under Wine, where Google Benchmark is not at hand).
+// The simulator's host allows one scope per process, so the drawing before
+// culling (PelmoraNoCulling) and the new one (Pelmora, with --fast-text)
+// are timed by runs of their own, in turn (bench/wine_timings.sh).
 //
-//   pelmora-frame-time BEFORE_MODULE NEW_MODULE [--fast-text] [--frames N] [--size WxH]
+//   pelmora-frame-time MODULE [--fast-text] [--frames N] [--size WxH] [--png FILE]
 //
-// Each scope draws into a canvas of its own; they take turns in blocks of
-// ten frames, so that load on the machine falls on both alike. Wine counts
-// thread time in 10 ms ticks, which blocks of ten frames outlast.
+// Prints the CPU time per frame in ms, after the frames that bring the
+// scope (and fast text's bitmaps) to their steady state. Wine counts thread
+// time in 10 ms ticks, which blocks of ten frames outlast.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,60 +22,22 @@
 namespace {
 
 constexpr int kBlockFrames = 10;
-
-struct Drawn {
-  std::unique_ptr<sim::Canvas> canvas;  // outlives the scope drawing on it
-  std::unique_ptr<bench::HostedScope> scope;
-  double seconds = 0.0;
-
-  bool Start(const std::string& module, const bench::Configuration& configuration, bool fastText,
-             std::string& error) {
-    canvas = sim::Canvas::Create(configuration.width, configuration.height, error);
-    if (!canvas) return false;
-    scope = bench::HostedScope::Start(module, configuration, canvas->Dc(), error);
-    if (!scope) return false;
-    if (fastText) {
-      // Fast text's bitmaps are made and their phases learned within the
-      // first frames.
-      scope->SetFastText(true);
-      for (int i = 0; i < 20; ++i) scope->Frame();
-    }
-    return true;
-  }
-  void Block() {
-    const double start = bench::ThreadSeconds();
-    for (int i = 0; i < kBlockFrames; ++i) scope->Frame();
-    seconds += bench::ThreadSeconds() - start;
-  }
-};
-
-// Pixels whose channels differ by more than one level, of all.
-long DifferingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  long differing = 0;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    for (int shift = 0; shift < 32; shift += 8) {
-      if (std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)) > 1) {
-        ++differing;
-        break;
-      }
-    }
-  }
-  return differing;
-}
+constexpr int kFastTextWarmFrames = 20;
 
 int Usage(const char* program) {
-  std::fprintf(stderr, "usage: %s BEFORE_MODULE NEW_MODULE [--fast-text] [--frames N] [--size WxH]\n", program);
+  std::fprintf(stderr, "usage: %s MODULE [--fast-text] [--frames N] [--size WxH] [--png FILE]\n", program);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Usage(argv[0]);
+  if (argc < 2) return Usage(argv[0]);
   bench::Configuration configuration = {626, 552, 556, false, "", {}};
   bool fastText = false;
   int frames = 100;
-  for (int i = 3; i < argc; ++i) {
+  std::string png;
+  for (int i = 2; i < argc; ++i) {
     const std::string flag = argv[i];
     const bool hasValue = i + 1 < argc;
     if (flag == "--fast-text") {
@@ -87,33 +49,36 @@ int main(int argc, char** argv) {
                configuration.width > 0 && configuration.height > 0 && configuration.width <= 4096 &&
                configuration.height <= 4096) {
       ++i;
+    } else if (flag == "--png" && hasValue) {
+      png = argv[++i];
     } else {
       return Usage(argv[0]);
     }
   }
   std::string error;
-  Drawn before;
-  Drawn now;
-  if (!before.Start(argv[1], configuration, false, error) || !now.Start(argv[2], configuration, fastText, error)) {
+  // The canvas outlives the scope drawing on it.
+  std::unique_ptr<sim::Canvas> canvas = sim::Canvas::Create(configuration.width, configuration.height, error);
+  std::unique_ptr<bench::HostedScope> scope;
+  if (canvas) scope = bench::HostedScope::Start(argv[1], configuration, canvas->Dc(), error);
+  if (!scope) {
     std::fprintf(stderr, "pelmora-frame-time: %s\n", error.c_str());
     return 1;
   }
-  const int blocks = (frames + kBlockFrames - 1) / kBlockFrames;
-  for (int block = 0; block < blocks; ++block) {
-    if (block % 2 == 0) {
-      before.Block();
-      now.Block();
-    } else {
-      now.Block();
-      before.Block();
-    }
+  if (fastText) {
+    // Fast text's bitmaps are made and their phases learned in these.
+    scope->SetFastText(true);
+    for (int i = 0; i < kFastTextWarmFrames; ++i) scope->Frame();
   }
-  const double count = blocks * kBlockFrames;
-  const long differing = DifferingPixels(before.canvas->ReadPixels(), now.canvas->ReadPixels());
-  std::printf("%s, %d frames each: before %.2f ms, %s %.2f ms per frame, ratio %.3f; "
-              "last frames differ by more than a level in %ld of %d pixels\n",
-              configuration.Name().c_str(), blocks * kBlockFrames, before.seconds * 1e3 / count,
-              fastText ? "culling + fast text" : "culling", now.seconds * 1e3 / count, now.seconds / before.seconds,
-              differing, configuration.width * configuration.height);
+  const int counted = (frames + kBlockFrames - 1) / kBlockFrames * kBlockFrames;
+  const double start = bench::ThreadSeconds();
+  for (int i = 0; i < counted; ++i) scope->Frame();
+  const double seconds = bench::ThreadSeconds() - start;
+  if (!png.empty() && !canvas->SavePng(png, error)) {
+    std::fprintf(stderr, "pelmora-frame-time: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s %s%s: %d frames, %.2f ms per frame\n", configuration.Name().c_str(), argv[1],
+              fastText ? " with fast text" : "", counted, seconds * 1e3 / counted);
+  scope.reset();
   return 0;
 }

@@ -9,7 +9,8 @@
 //   benchmark plays back on libgdiplus as the floor, and as it draws it now;
 // - counts the module's heap allocations per frame, GDI+'s apart;
 // - counts the traffic interface's calls over ten host seconds and checks
-//   them against the traffic rule.
+//   them against the traffic rule;
+// - times the conflict alert's grid alone (ConflictGridBench).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "AllocationCount.h"
 #include "BenchCommon.h"
 #include "BenchScene.h"
+#include "ConflictGridBench.h"
 #include "FrameReplay.h"
 #include "GdiplusFake.h"
 
@@ -38,7 +40,7 @@ struct FrameFacts {
   size_t calls = 0;
   size_t matrices = 0;  // matrices the drawing routines create and delete
   size_t strings = 0;
-  size_t measures = 0;      // GdipMeasureString calls in the steady frame
+  size_t measures = 0;       // GdipMeasureString calls in the steady frame
   size_t startMeasures = 0;  // and in every frame before it
 };
 
@@ -236,6 +238,15 @@ int main(int argc, char** argv) {
           ->Repetitions(3)
           ->ReportAggregatesOnly(true);
     }
+  }
+  for (bool refresh : {true, false}) {
+    benchmark::RegisterBenchmark(refresh ? "ConflictGrid/refresh/556" : "ConflictGrid/frame/556", bench::ConflictGrid,
+                                 refresh)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime()
+        ->MinTime(0.3)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

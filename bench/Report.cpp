@@ -19,22 +19,27 @@ namespace {
 using nlohmann::json;
 
 // Goals.
-constexpr double kMaxRatio = 1.02;        // module frame / played-back frame, at 556 targets
-constexpr double kMaxModuleMicros = 500;  // the module's own work per frame, at 556 targets
-constexpr double kMaxCullingRatio = 0.75;  // frame with culling / the floor before it, at 556 targets
+constexpr double kMaxRatio = 1.02;          // module frame / played-back frame, at 556 targets
+constexpr double kMaxModuleMicros = 500;    // the module's own work per frame, at 556 targets, options or not
+constexpr double kMaxCullingRatio = 0.75;   // frame with culling / the floor before it, at 556 targets
 constexpr double kMaxFastTextRatio = 0.35;  // frame with culling and fast text / that floor
 constexpr int kFullTraffic = 556;
 
-// One configuration: "626x552" with a number of targets, the own aircraft
-// standing or moving.
+// One configuration: "626x552" with a number of targets, the scope options
+// set ("readable"; empty for none), the own aircraft standing or moving.
 struct Key {
   std::string size;
   int targets;
+  std::string options;
   bool moving = false;
   bool operator<(const Key& o) const {
     const int area = Area(), otherArea = o.Area();
+    if (options != o.options) return options < o.options;
     if (moving != o.moving) return o.moving;
     return area != otherArea ? area < otherArea : targets < o.targets;
+  }
+  std::string Name() const {
+    return size + "/" + std::to_string(targets) + (options.empty() ? "" : "+" + options) + (moving ? "/moving" : "");
   }
   int Area() const {
     int w = 0, h = 0;
@@ -56,7 +61,7 @@ struct Figures {
 
 struct Results {
   std::map<std::string, std::map<Key, Figures>> byKind;  // "ModuleWork", "Frame"
-  std::vector<std::string> contexts;                   // a line per program: load when it started
+  std::vector<std::string> contexts;                     // a line per program: load when it started
   std::string cpu;
   int cores = 0;
 };
@@ -86,13 +91,17 @@ bool Read(const std::string& path, Results& results) {
     results.contexts.push_back(line);
   }
   for (const json& run : document["benchmarks"]) {
-    // "ModuleWork/626x552/556/min_time:0.500/repeats:3", "Culling/626x552/556/moving/..."
+    // "ModuleWork/626x552/556/min_time:0.500/repeats:3", "Culling/626x552/556/moving/...",
+    // "ModuleWork/626x552/556+readable/..."
     const std::string name = run.value("run_name", run.value("name", std::string()));
     const size_t first = name.find('/');
     const size_t second = name.find('/', first + 1);
     if (first == std::string::npos || second == std::string::npos) continue;
     const std::string kind = name.substr(0, first);
-    const Key key = {name.substr(first + 1, second - first - 1), std::atoi(name.c_str() + second + 1),
+    const std::string traffic = name.substr(second + 1, name.find('/', second + 1) - second - 1);
+    const size_t plus = traffic.find('+');
+    const Key key = {name.substr(first + 1, second - first - 1), std::atoi(traffic.c_str()),
+                     plus == std::string::npos ? std::string() : traffic.substr(plus + 1),
                      name.find("/moving") != std::string::npos};
     Figures& figures = results.byKind[kind][key];
     if (run.value("error_occurred", false)) {
@@ -152,8 +161,11 @@ int main(int argc, char** argv) {
   std::map<Key, Figures>& fastWork = results.byKind["ModuleWorkFast"];
   std::map<Key, Figures>& culling = results.byKind["Culling"];
 
+  // The plain configurations; those with options have a table of their own.
   std::vector<Key> keys;
-  for (const auto& entry : work) keys.push_back(entry.first);
+  for (const auto& entry : work) {
+    if (entry.first.options.empty()) keys.push_back(entry.first);
+  }
   for (const auto& entry : frames) {
     if (!work.count(entry.first)) keys.push_back(entry.first);
   }
@@ -162,9 +174,9 @@ int main(int argc, char** argv) {
               CpuModel().c_str(), results.cores);
   for (const std::string& context : results.contexts) std::printf("  %s\n", context.c_str());
   std::printf("\n");
-  const char* header[] = {"size",         "targets",     "frame ms",    "floor ms",   "ratio",
-                          "module us",    "fake us",     "own us",      "ns/target",  "module allocs",
-                          "fake allocs",  "gdip allocs", "matrices",    "AI lists",   "calls/aircraft"};
+  const char* header[] = {"size",        "targets",     "frame ms", "floor ms",  "ratio",
+                          "module us",   "fake us",     "own us",   "ns/target", "module allocs",
+                          "fake allocs", "gdip allocs", "matrices", "AI lists",  "calls/aircraft"};
   const int widths[] = {9, 7, 8, 8, 6, 9, 7, 6, 9, 13, 11, 11, 8, 12, 14};
   std::string rule;
   for (size_t i = 0; i < sizeof header / sizeof header[0]; ++i) {
@@ -184,7 +196,7 @@ int main(int argc, char** argv) {
     const Figures& frame = frames[key];
     const Figures& module = work[key];
     const double own = module.Counter("own_us");
-    const double emptyOwn = work[Key{key.size, 0}].Counter("own_us");
+    const double emptyOwn = work[Key{key.size, 0, "", false}].Counter("own_us");
     const double perTarget = key.targets > 0 ? (own - emptyOwn) * 1000.0 / key.targets : NAN;
     const std::string lists = Number(module.Counter("list_queries"), "%.0f") + "/" +
                               Number(module.Counter("list_queries_rule"), "%.0f") + " in " +
@@ -212,16 +224,16 @@ int main(int argc, char** argv) {
       ranGoal.Require(figures->error.empty(), where + ": " + figures->error);
     }
     if (key.targets == kFullTraffic) {
-      ratioGoal.Require(frame.Counter("ratio") <= kMaxRatio, where + " ratio " + Number(frame.Counter("ratio"), "%.3f"));
+      ratioGoal.Require(frame.Counter("ratio") <= kMaxRatio,
+                        where + " ratio " + Number(frame.Counter("ratio"), "%.3f"));
       workGoal.Require(own <= kMaxModuleMicros, where + " " + Number(own, "%.0f") + " us");
     }
     allocationGoal.Require(module.Counter("module_allocs") == 0.0,
                            where + " " + Number(module.Counter("module_allocs"), "%.2f") + " per frame");
     const Figures& fast = fastWork[key];
     ranGoal.Require(fast.error.empty(), where + " (fast text): " + fast.error);
-    allocationGoal.Require(fast.Counter("module_allocs") == 0.0, where + " with fast text " +
-                                                                    Number(fast.Counter("module_allocs"), "%.2f") +
-                                                                    " per frame");
+    allocationGoal.Require(fast.Counter("module_allocs") == 0.0,
+                           where + " with fast text " + Number(fast.Counter("module_allocs"), "%.2f") + " per frame");
     if (key.targets == kFullTraffic) {
       workGoal.Require(fast.Counter("own_us") <= kMaxModuleMicros,
                        where + " with fast text " + Number(fast.Counter("own_us"), "%.0f") + " us");
@@ -246,9 +258,9 @@ int main(int argc, char** argv) {
   std::printf("Besides, the drawing asks the interface's reduced-mode flag every frame: %s.\n\n", asks.c_str());
 
   // What culling and fast text take off the floor.
-  const char* cullingHeader[] = {"size", "targets", "own aircraft", "floor ms", "culling ms", "culling",
-                                 "+ fast text", "own us (fast)", "module allocs (fast)"};
-  const int cullingWidths[] = {9, 7, 12, 8, 10, 7, 11, 13, 20};
+  const char* cullingHeader[] = {"size",       "targets", "options",     "own aircraft",  "floor ms",
+                                 "culling ms", "culling", "+ fast text", "own us (fast)", "module allocs (fast)"};
+  const int cullingWidths[] = {9, 7, 9, 12, 8, 10, 7, 11, 13, 20};
   rule.clear();
   for (size_t i = 0; i < sizeof cullingHeader / sizeof cullingHeader[0]; ++i) {
     std::printf("| %*s ", cullingWidths[i], cullingHeader[i]);
@@ -258,9 +270,10 @@ int main(int argc, char** argv) {
   for (const auto& entry : culling) {
     const Key& key = entry.first;
     const Figures& c = entry.second;
-    const Figures& fast = fastWork[Key{key.size, key.targets, false}];
+    const Figures& fast = fastWork[Key{key.size, key.targets, key.options, false}];
     const std::string cells[] = {key.size,
                                  std::to_string(key.targets),
+                                 key.options.empty() ? "-" : key.options,
                                  key.moving ? "450 kt" : "standing",
                                  Number(c.Counter("floor_ms"), "%.2f"),
                                  Number(c.Counter("culling_ms"), "%.2f"),
@@ -272,9 +285,9 @@ int main(int argc, char** argv) {
       std::printf("| %*s ", cullingWidths[i], cells[i].c_str());
     }
     std::printf("|\n");
-    const std::string where = key.size + "/" + std::to_string(key.targets) + (key.moving ? "/moving" : "");
+    const std::string where = key.Name();
     ranGoal.Require(c.error.empty(), where + ": " + c.error);
-    if (key.targets == kFullTraffic) {
+    if (key.targets == kFullTraffic && key.options.empty()) {
       cullingGoal.Require(c.Counter("culling_ratio") <= kMaxCullingRatio,
                           where + " " + Number(c.Counter("culling_ratio"), "%.3f"));
       fastGoal.Require(c.Counter("fast_ratio") <= kMaxFastTextRatio,
@@ -287,9 +300,73 @@ int main(int argc, char** argv) {
       "floor, all three in turn; 450 kt: the own aircraft circling at 450 kt, so every target moves each frame\n"
       "(the floor then plays one of those frames back); own us (fast): the module's own work with fast text on\n"
       "the recording fake.\n\n");
+  // The scope options' own work, and what declutter and the conflict alert
+  // take of it.
+  Verdict optionsGoal{"module's own work <= 500 us at 556 targets with scope options on, with and without fast text"};
+  const char* optionHeader[] = {"options",       "own us",          "own us (fast)", "module allocs",
+                                "allocs (fast)", "frame ms (fast)", "floor ms",      "measures: first frames",
+                                "steady"};
+  const int optionWidths[] = {9, 6, 13, 13, 13, 15, 8, 22, 6};
+  rule.clear();
+  for (size_t i = 0; i < sizeof optionHeader / sizeof optionHeader[0]; ++i) {
+    std::printf("| %*s ", optionWidths[i], optionHeader[i]);
+    rule += "|" + std::string(static_cast<size_t>(optionWidths[i]) + 2, '-');
+  }
+  std::printf("|\n%s|\n", rule.c_str());
+  for (const auto& entry : work) {
+    const Key& key = entry.first;
+    if (key.options.empty()) continue;
+    const Figures& plain = entry.second;
+    const Figures& fast = fastWork[key];
+    const Figures& frame = culling[key];
+    const std::string cells[] = {key.options,
+                                 Number(plain.Counter("own_us"), "%.1f"),
+                                 Number(fast.Counter("own_us"), "%.1f"),
+                                 Number(plain.Counter("module_allocs"), "%.2f"),
+                                 Number(fast.Counter("module_allocs"), "%.2f"),
+                                 Number(frame.Counter("fast_ms"), "%.2f"),
+                                 Number(frame.Counter("floor_ms"), "%.2f"),
+                                 Number(plain.Counter("start_measures"), "%.0f"),
+                                 Number(plain.Counter("measures"), "%.0f")};
+    for (size_t i = 0; i < sizeof cells / sizeof cells[0]; ++i) {
+      std::printf("| %*s ", optionWidths[i], cells[i].c_str());
+    }
+    std::printf("|\n");
+    const std::string where = key.Name();
+    for (const Figures* figures : {&plain, &fast}) {
+      ranGoal.Require(figures->error.empty(), where + ": " + figures->error);
+      allocationGoal.Require(figures->Counter("module_allocs") == 0.0,
+                             where + " " + Number(figures->Counter("module_allocs"), "%.2f") + " per frame");
+    }
+    optionsGoal.Require(plain.Counter("own_us") <= kMaxModuleMicros,
+                        where + " " + Number(plain.Counter("own_us"), "%.0f") + " us");
+    optionsGoal.Require(fast.Counter("own_us") <= kMaxModuleMicros,
+                        where + " with fast text " + Number(fast.Counter("own_us"), "%.0f") + " us");
+  }
+  const Key plainKey = {"626x552", kFullTraffic, "", false};
+  const Key declutterKey = {"626x552", kFullTraffic, "declutter", false};
+  std::printf(
+      "\nAt 626x552 with 556 targets, on the recording fake; frame ms (fast): the real frame with culling and fast\n"
+      "text on libgdiplus, floor ms: the same options drawn before culling, played back. declutter: data blocks\n"
+      "placed apart; readable: an altitude filter that every target passes, ten history dots, trend arrows and\n"
+      "declutter; alerting: conflict alert, leaders of 2 minutes, heading-up; all: both. Declutter measures each\n"
+      "character of the label font once, twice over (GdipMeasureString, measures: first frames), then nothing\n"
+      "(steady); its placement costs %s us a frame (own us, declutter - none).\n",
+      Number(work[declutterKey].Counter("own_us") - work[plainKey].Counter("own_us"), "%.0f").c_str());
+  const Figures& refresh = results.byKind["ConflictGrid"][Key{"refresh", kFullTraffic, "", false}];
+  const Figures& frameGrid = results.byKind["ConflictGrid"][Key{"frame", kFullTraffic, "", false}];
+  std::printf(
+      "Conflict grid over 556 aircraft (300 AI, 256 players) and the own aircraft: %s us when the AI list is\n"
+      "refreshed (once a second; %s pair tests instead of %s), %s us in the other frames (%s pair tests).\n\n",
+      Number(refresh.time, "%.1f").c_str(), Number(refresh.Counter("pair_tests"), "%.0f").c_str(),
+      Number(557.0 * 556.0 / 2.0, "%.0f").c_str(), Number(frameGrid.time, "%.1f").c_str(),
+      Number(frameGrid.Counter("pair_tests"), "%.0f").c_str());
+  ranGoal.Require(refresh.error.empty() && frameGrid.error.empty(),
+                  "conflict grid: " + refresh.error + frameGrid.error);
+
   bool allPass = true;
   for (const Verdict* verdict :
-       {&ranGoal, &ratioGoal, &workGoal, &allocationGoal, &queryGoal, &cullingGoal, &fastGoal}) {
+       {&ranGoal, &ratioGoal, &workGoal, &allocationGoal, &queryGoal, &cullingGoal, &fastGoal, &optionsGoal}) {
     std::printf("%s  %s%s%s\n", verdict->pass ? "PASS" : "FAIL", verdict->goal.c_str(),
                 verdict->detail.empty() ? "" : ": ", verdict->detail.c_str());
     allPass = allPass && verdict->pass;

@@ -35,7 +35,7 @@ using bench::ThreadSeconds;
 
 constexpr float kDesignWidth = 1252.0f;
 constexpr float kDesignHeight = 1104.0f;
-constexpr float kLabelPoints = 6.0f;  // the data blocks' default size
+constexpr float kLabelPoints = 6.0f;   // the data blocks' default size
 constexpr float kRangePoints = 10.0f;  // ring and measurement labels
 constexpr Argb kBandColour = 0xFFFF9600;
 
@@ -120,7 +120,9 @@ double MedianMicroseconds(int rounds, const std::function<void(int)>& call) {
   return perCall[perCall.size() / 2];
 }
 
-void Row(const std::string& what, double microseconds) { std::printf("| %-58s | %9.2f |\n", what.c_str(), microseconds); }
+void Row(const std::string& what, double microseconds) {
+  std::printf("| %-58s | %9.2f |\n", what.c_str(), microseconds);
+}
 
 void StringCosts(Scene& s, int rounds) {
   std::printf("\n| GdipDrawString, one call | us per call |\n|---|---|\n");
@@ -152,9 +154,8 @@ void StringCosts(Scene& s, int rounds) {
         const RectF layout = {2000.0f + static_cast<float>(i % 7), 1500.0f, 0.0f, 0.0f};
         GdipDrawString(s.graphics, callsign.c_str(), -1, s.labelFont, &layout, s.format, s.brush);
       }));
-  Row("GdipSetStringFormatAlign (made before every block)", MedianMicroseconds(rounds, [&](int) {
-        GdipSetStringFormatAlign(s.format, StringAlignmentCenter);
-      }));
+  Row("GdipSetStringFormatAlign (made before every block)",
+      MedianMicroseconds(rounds, [&](int) { GdipSetStringFormatAlign(s.format, StringAlignmentCenter); }));
 }
 
 // A data block's four lines, 1.2 line heights apart, as the scope draws them.
@@ -169,7 +170,8 @@ void DrawBlockAsFourCalls(Scene& s, PointF origin, float lineHeight) {
 }
 
 void DrawBlockAsOneCall(Scene& s, PointF origin) {
-  std::string joined = std::string(kBlockLines[0]) + "\n" + kBlockLines[1] + "\n" + kBlockLines[2] + "\n" + kBlockLines[3];
+  std::string joined =
+      std::string(kBlockLines[0]) + "\n" + kBlockLines[1] + "\n" + kBlockLines[2] + "\n" + kBlockLines[3];
   const auto text = Text(joined.c_str());
   const RectF layout = {origin.X, origin.Y, 0.0f, 0.0f};
   GdipDrawString(s.graphics, text.c_str(), -1, s.labelFont, &layout, s.format, s.brush);
@@ -186,9 +188,8 @@ void BlockCosts(Scene& s, int rounds) {
   GdipGetFontSize(s.labelFont, &points);
   const float lineHeight = points * 1.2f;
   std::printf("\n| A data block of four lines | us per block |\n|---|---|\n");
-  Row("four calls, one per line", MedianMicroseconds(rounds, [&](int i) {
-        DrawBlockAsFourCalls(s, Spread(i), lineHeight);
-      }));
+  Row("four calls, one per line",
+      MedianMicroseconds(rounds, [&](int i) { DrawBlockAsFourCalls(s, Spread(i), lineHeight); }));
   Row("one call with line breaks", MedianMicroseconds(rounds, [&](int i) { DrawBlockAsOneCall(s, Spread(i)); }));
 
   GdipGraphicsClear(s.graphics, 0xFF000000);
@@ -277,8 +278,10 @@ std::vector<uint32_t> RenderAt(Scene& s, SmallBitmap& small, const std::basic_st
 void Placement(Scene& s) {
   constexpr int kSteps = 32;
   SmallBitmap small(80, 24);
-  std::printf("\n| Sub-pixel placement of a string (of %d offsets) | x: same or whole-pixel shift | y: same or shift |\n"
-              "|---|---|---|\n", kSteps);
+  std::printf(
+      "\n| Sub-pixel placement of a string (of %d offsets) | x: same or whole-pixel shift | y: same or shift |\n"
+      "|---|---|---|\n",
+      kSteps);
   for (const char* narrow : {"AAX100", "12500FT", "PLAYER001"}) {
     const auto text = Text(narrow);
     const std::vector<uint32_t> base = RenderAt(s, small, text, 0.0f, 0.0f);
@@ -298,8 +301,7 @@ void Placement(Scene& s) {
 }
 
 bool ParseSize(const char* text, int& width, int& height) {
-  return std::sscanf(text, "%dx%d", &width, &height) == 2 && width > 0 && height > 0 && width <= 8192 &&
-         height <= 8192;
+  return std::sscanf(text, "%dx%d", &width, &height) == 2 && width > 0 && height > 0 && width <= 8192 && height <= 8192;
 }
 
 }  // namespace

@@ -130,9 +130,7 @@ TEST(CullingWindow, CullsOnlyBeyondTheMarginOfEveryEdge) {
 TEST(CullingWindow, UnknownBoxesAndWindowsWithoutAnElementCullNothing) {
   const CullWindow window(ElementMap(626, 552), 626, 552);
   const DesignBox unknown[] = {
-      {NAN, 0, 1, 1},
-      {5000, 5000, 5001, NAN},
-      {-INFINITY, -INFINITY, INFINITY, INFINITY},  // the whole plane
+      {NAN, 0, 1, 1}, {5000, 5000, 5001, NAN}, {-INFINITY, -INFINITY, INFINITY, INFINITY},  // the whole plane
   };
   for (const DesignBox& box : unknown) {
     EXPECT_TRUE(window.MayTouch(box)) << box.left << " " << box.top << " " << box.right << " " << box.bottom;
