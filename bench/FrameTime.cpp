@@ -5,7 +5,10 @@
 // culling (PelmoraNoCulling) and the new one (Pelmora, with --fast-text)
 // are timed by runs of their own, in turn (bench/wine_timings.sh).
 //
-//   pelmora-frame-time MODULE [--fast-text] [--frames N] [--size WxH] [--png FILE]
+//   pelmora-frame-time MODULE [--fast-text] [--moving] [--frames N] [--size WxH] [--png FILE]
+//
+// --moving: the own aircraft circles at 450 kt, so every target moves on
+// the scope in every frame.
 //
 // Prints the CPU time per frame in ms, after the frames that bring the
 // scope (and fast text's bitmaps) to their steady state. Wine counts thread
@@ -25,7 +28,7 @@ constexpr int kBlockFrames = 10;
 constexpr int kFastTextWarmFrames = 20;
 
 int Usage(const char* program) {
-  std::fprintf(stderr, "usage: %s MODULE [--fast-text] [--frames N] [--size WxH] [--png FILE]\n", program);
+  std::fprintf(stderr, "usage: %s MODULE [--fast-text] [--moving] [--frames N] [--size WxH] [--png FILE]\n", program);
   return 2;
 }
 
@@ -42,6 +45,8 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (flag == "--fast-text") {
       fastText = true;
+    } else if (flag == "--moving") {
+      configuration.moving = true;
     } else if (flag == "--frames" && hasValue && std::atoi(argv[i + 1]) >= kBlockFrames) {
       frames = std::atoi(argv[++i]);
     } else if (flag == "--size" && hasValue &&

@@ -135,6 +135,27 @@ std::string Number(double value, const char* format) {
   return text;
 }
 
+// A Markdown table with right-aligned columns of fixed widths; the header
+// and its rule are printed when it is made.
+class Table {
+ public:
+  Table(std::vector<const char*> headers, std::vector<int> widths) : widths_(std::move(widths)) {
+    std::string rule;
+    for (size_t i = 0; i < headers.size() && i < widths_.size(); ++i) {
+      std::printf("| %*s ", widths_[i], headers[i]);
+      rule += "|" + std::string(static_cast<size_t>(widths_[i]) + 2, '-');
+    }
+    std::printf("|\n%s|\n", rule.c_str());
+  }
+  void Row(const std::vector<std::string>& cells) const {
+    for (size_t i = 0; i < cells.size() && i < widths_.size(); ++i) std::printf("| %*s ", widths_[i], cells[i].c_str());
+    std::printf("|\n");
+  }
+
+ private:
+  std::vector<int> widths_;
+};
+
 struct Verdict {
   explicit Verdict(std::string goalText) : goal(std::move(goalText)) {}
   std::string goal;
@@ -174,16 +195,9 @@ int main(int argc, char** argv) {
               CpuModel().c_str(), results.cores);
   for (const std::string& context : results.contexts) std::printf("  %s\n", context.c_str());
   std::printf("\n");
-  const char* header[] = {"size",        "targets",     "frame ms", "floor ms",  "ratio",
-                          "module us",   "fake us",     "own us",   "ns/target", "module allocs",
-                          "fake allocs", "gdip allocs", "matrices", "AI lists",  "calls/aircraft"};
-  const int widths[] = {9, 7, 8, 8, 6, 9, 7, 6, 9, 13, 11, 11, 8, 12, 14};
-  std::string rule;
-  for (size_t i = 0; i < sizeof header / sizeof header[0]; ++i) {
-    std::printf("| %*s ", widths[i], header[i]);
-    rule += "|" + std::string(static_cast<size_t>(widths[i]) + 2, '-');
-  }
-  std::printf("|\n%s|\n", rule.c_str());
+  const Table table({"size", "targets", "frame ms", "floor ms", "ratio", "module us", "fake us", "own us", "ns/target",
+                     "module allocs", "fake allocs", "gdip allocs", "matrices", "AI lists", "calls/aircraft"},
+                    {9, 7, 8, 8, 6, 9, 7, 6, 9, 13, 11, 11, 8, 12, 14});
 
   Verdict ranGoal{"every benchmark ran, and the played-back frame matched the module's picture"};
   Verdict ratioGoal{"frame through the module / played-back calls <= 1.02 at 556 targets"};
@@ -201,23 +215,13 @@ int main(int argc, char** argv) {
     const std::string lists = Number(module.Counter("list_queries"), "%.0f") + "/" +
                               Number(module.Counter("list_queries_rule"), "%.0f") + " in " +
                               Number(module.Counter("host_seconds"), "%.0f") + "s";
-    const std::string cells[] = {key.size,
-                                 std::to_string(key.targets),
-                                 Number(frame.time, "%.2f"),
-                                 Number(frame.Counter("replay_ms"), "%.2f"),
-                                 Number(frame.Counter("ratio"), "%.3f"),
-                                 Number(module.time, "%.1f"),
-                                 Number(module.Counter("fake_us"), "%.1f"),
-                                 Number(own, "%.1f"),
-                                 Number(perTarget, "%.0f"),
-                                 Number(module.Counter("module_allocs"), "%.2f"),
-                                 Number(module.Counter("gdiplus_allocs"), "%.2f"),
-                                 Number(frame.Counter("frame_allocs"), "%.0f"),
-                                 Number(module.Counter("matrices"), "%.0f"),
-                                 lists,
-                                 Number(module.Counter("calls_per_aircraft"), "%.2f") + " (7)"};
-    for (size_t i = 0; i < sizeof cells / sizeof cells[0]; ++i) std::printf("| %*s ", widths[i], cells[i].c_str());
-    std::printf("|\n");
+    table.Row({key.size, std::to_string(key.targets), Number(frame.time, "%.2f"),
+               Number(frame.Counter("replay_ms"), "%.2f"), Number(frame.Counter("ratio"), "%.3f"),
+               Number(module.time, "%.1f"), Number(module.Counter("fake_us"), "%.1f"), Number(own, "%.1f"),
+               Number(perTarget, "%.0f"), Number(module.Counter("module_allocs"), "%.2f"),
+               Number(module.Counter("gdiplus_allocs"), "%.2f"), Number(frame.Counter("frame_allocs"), "%.0f"),
+               Number(module.Counter("matrices"), "%.0f"), lists,
+               Number(module.Counter("calls_per_aircraft"), "%.2f") + " (7)"});
 
     const std::string where = key.size + "/" + std::to_string(key.targets);
     for (const Figures* figures : {&frame, &module}) {
@@ -258,33 +262,18 @@ int main(int argc, char** argv) {
   std::printf("Besides, the drawing asks the interface's reduced-mode flag every frame: %s.\n\n", asks.c_str());
 
   // What culling and fast text take off the floor.
-  const char* cullingHeader[] = {"size",       "targets", "options",     "own aircraft",  "floor ms",
-                                 "culling ms", "culling", "+ fast text", "own us (fast)", "module allocs (fast)"};
-  const int cullingWidths[] = {9, 7, 9, 12, 8, 10, 7, 11, 13, 20};
-  rule.clear();
-  for (size_t i = 0; i < sizeof cullingHeader / sizeof cullingHeader[0]; ++i) {
-    std::printf("| %*s ", cullingWidths[i], cullingHeader[i]);
-    rule += "|" + std::string(static_cast<size_t>(cullingWidths[i]) + 2, '-');
-  }
-  std::printf("|\n%s|\n", rule.c_str());
+  const Table cullingTable({"size", "targets", "options", "own aircraft", "floor ms", "culling ms", "culling",
+                            "+ fast text", "own us (fast)", "module allocs (fast)"},
+                           {9, 7, 9, 12, 8, 10, 7, 11, 13, 20});
   for (const auto& entry : culling) {
     const Key& key = entry.first;
     const Figures& c = entry.second;
     const Figures& fast = fastWork[Key{key.size, key.targets, key.options, false}];
-    const std::string cells[] = {key.size,
-                                 std::to_string(key.targets),
-                                 key.options.empty() ? "-" : key.options,
-                                 key.moving ? "450 kt" : "standing",
-                                 Number(c.Counter("floor_ms"), "%.2f"),
-                                 Number(c.Counter("culling_ms"), "%.2f"),
-                                 Number(c.Counter("culling_ratio"), "%.3f"),
-                                 Number(c.Counter("fast_ratio"), "%.3f"),
-                                 key.moving ? "" : Number(fast.Counter("own_us"), "%.1f"),
-                                 key.moving ? "" : Number(fast.Counter("module_allocs"), "%.2f")};
-    for (size_t i = 0; i < sizeof cells / sizeof cells[0]; ++i) {
-      std::printf("| %*s ", cullingWidths[i], cells[i].c_str());
-    }
-    std::printf("|\n");
+    cullingTable.Row({key.size, std::to_string(key.targets), key.options.empty() ? "-" : key.options,
+                      key.moving ? "450 kt" : "standing", Number(c.Counter("floor_ms"), "%.2f"),
+                      Number(c.Counter("culling_ms"), "%.2f"), Number(c.Counter("culling_ratio"), "%.3f"),
+                      Number(c.Counter("fast_ratio"), "%.3f"), key.moving ? "" : Number(fast.Counter("own_us"), "%.1f"),
+                      key.moving ? "" : Number(fast.Counter("module_allocs"), "%.2f")});
     const std::string where = key.Name();
     ranGoal.Require(c.error.empty(), where + ": " + c.error);
     if (key.targets == kFullTraffic && key.options.empty()) {
@@ -303,35 +292,19 @@ int main(int argc, char** argv) {
   // The scope options' own work, and what declutter and the conflict alert
   // take of it.
   Verdict optionsGoal{"module's own work <= 500 us at 556 targets with scope options on, with and without fast text"};
-  const char* optionHeader[] = {"options",       "own us",          "own us (fast)", "module allocs",
-                                "allocs (fast)", "frame ms (fast)", "floor ms",      "measures: first frames",
-                                "steady"};
-  const int optionWidths[] = {9, 6, 13, 13, 13, 15, 8, 22, 6};
-  rule.clear();
-  for (size_t i = 0; i < sizeof optionHeader / sizeof optionHeader[0]; ++i) {
-    std::printf("| %*s ", optionWidths[i], optionHeader[i]);
-    rule += "|" + std::string(static_cast<size_t>(optionWidths[i]) + 2, '-');
-  }
-  std::printf("|\n%s|\n", rule.c_str());
+  const Table optionTable({"options", "own us", "own us (fast)", "module allocs", "allocs (fast)", "frame ms (fast)",
+                           "floor ms", "measures: first frames", "steady"},
+                          {9, 6, 13, 13, 13, 15, 8, 22, 6});
   for (const auto& entry : work) {
     const Key& key = entry.first;
     if (key.options.empty()) continue;
     const Figures& plain = entry.second;
     const Figures& fast = fastWork[key];
     const Figures& frame = culling[key];
-    const std::string cells[] = {key.options,
-                                 Number(plain.Counter("own_us"), "%.1f"),
-                                 Number(fast.Counter("own_us"), "%.1f"),
-                                 Number(plain.Counter("module_allocs"), "%.2f"),
-                                 Number(fast.Counter("module_allocs"), "%.2f"),
-                                 Number(frame.Counter("fast_ms"), "%.2f"),
-                                 Number(frame.Counter("floor_ms"), "%.2f"),
-                                 Number(plain.Counter("start_measures"), "%.0f"),
-                                 Number(plain.Counter("measures"), "%.0f")};
-    for (size_t i = 0; i < sizeof cells / sizeof cells[0]; ++i) {
-      std::printf("| %*s ", optionWidths[i], cells[i].c_str());
-    }
-    std::printf("|\n");
+    optionTable.Row({key.options, Number(plain.Counter("own_us"), "%.1f"), Number(fast.Counter("own_us"), "%.1f"),
+                     Number(plain.Counter("module_allocs"), "%.2f"), Number(fast.Counter("module_allocs"), "%.2f"),
+                     Number(frame.Counter("fast_ms"), "%.2f"), Number(frame.Counter("floor_ms"), "%.2f"),
+                     Number(plain.Counter("start_measures"), "%.0f"), Number(plain.Counter("measures"), "%.0f")});
     const std::string where = key.Name();
     for (const Figures* figures : {&plain, &fast}) {
       ranGoal.Require(figures->error.empty(), where + ": " + figures->error);
