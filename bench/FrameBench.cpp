@@ -163,11 +163,12 @@ void Culling(benchmark::State& state, Configuration configuration, std::string r
 int main(int argc, char** argv) {
   std::string folder;
   if (!bench::ReadArguments(argc, argv, folder)) return 2;
-  std::vector<bench::Configuration> configurations = bench::Configurations(true);
-  for (const bench::Configuration& c : bench::OptionConfigurations()) configurations.push_back(c);
-  for (const bench::Configuration& c : configurations) {
+  // The scope options are measured on the fake only: declutter places
+  // blocks by the texts' measured widths, which the fake's recording does
+  // not share with libgdiplus, so no recorded floor draws their picture.
+  for (const bench::Configuration& c : bench::Configurations(true)) {
     const std::string floor = bench::RecordingPath(folder, c, bench::Drawing::Before);
-    if (!c.moving && c.options.empty()) {
+    if (!c.moving) {
       benchmark::RegisterBenchmark(("Frame/" + c.Name()).c_str(), bench::Frame, c, floor)
           ->Unit(benchmark::kMillisecond)
           ->UseManualTime()

@@ -36,7 +36,8 @@ struct Key {
     const int area = Area(), otherArea = o.Area();
     if (options != o.options) return options < o.options;
     if (moving != o.moving) return o.moving;
-    return area != otherArea ? area < otherArea : targets < o.targets;
+    if (area != otherArea) return area < otherArea;
+    return targets != o.targets ? targets < o.targets : size < o.size;
   }
   std::string Name() const {
     return size + "/" + std::to_string(targets) + (options.empty() ? "" : "+" + options) + (moving ? "/moving" : "");
@@ -292,18 +293,16 @@ int main(int argc, char** argv) {
   // The scope options' own work, and what declutter and the conflict alert
   // take of it.
   Verdict optionsGoal{"module's own work <= 500 us at 556 targets with scope options on, with and without fast text"};
-  const Table optionTable({"options", "own us", "own us (fast)", "module allocs", "allocs (fast)", "frame ms (fast)",
-                           "floor ms", "measures: first frames", "steady"},
-                          {9, 6, 13, 13, 13, 15, 8, 22, 6});
+  const Table optionTable(
+      {"options", "own us", "own us (fast)", "module allocs", "allocs (fast)", "measures: first frames", "steady"},
+      {9, 6, 13, 13, 13, 22, 6});
   for (const auto& entry : work) {
     const Key& key = entry.first;
     if (key.options.empty()) continue;
     const Figures& plain = entry.second;
     const Figures& fast = fastWork[key];
-    const Figures& frame = culling[key];
     optionTable.Row({key.options, Number(plain.Counter("own_us"), "%.1f"), Number(fast.Counter("own_us"), "%.1f"),
                      Number(plain.Counter("module_allocs"), "%.2f"), Number(fast.Counter("module_allocs"), "%.2f"),
-                     Number(frame.Counter("fast_ms"), "%.2f"), Number(frame.Counter("floor_ms"), "%.2f"),
                      Number(plain.Counter("start_measures"), "%.0f"), Number(plain.Counter("measures"), "%.0f")});
     const std::string where = key.Name();
     for (const Figures* figures : {&plain, &fast}) {
@@ -319,9 +318,8 @@ int main(int argc, char** argv) {
   const Key plainKey = {"626x552", kFullTraffic, "", false};
   const Key declutterKey = {"626x552", kFullTraffic, "declutter", false};
   std::printf(
-      "\nAt 626x552 with 556 targets, on the recording fake; frame ms (fast): the real frame with culling and fast\n"
-      "text on libgdiplus, floor ms: the same options drawn before culling, played back. declutter: data blocks\n"
-      "placed apart; readable: an altitude filter that every target passes, ten history dots, trend arrows and\n"
+      "\nAt 626x552 with 556 targets, the module's own work on the recording fake. declutter: data blocks placed\n"
+      "apart; readable: an altitude filter that every target passes, ten history dots, trend arrows and\n"
       "declutter; alerting: conflict alert, leaders of 2 minutes, heading-up; all: both. Declutter measures each\n"
       "character of the label font once, twice over (GdipMeasureString, measures: first frames), then nothing\n"
       "(steady); its placement costs %s us a frame (own us, declutter - none).\n",
