@@ -1,5 +1,6 @@
 #include "TextCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -38,6 +39,19 @@ bool SameText(const Char* a, const Char* b) {
     if (*a != *b) return false;
     if (*a == 0) return true;
   }
+}
+
+// FNV-1a over the text and the handles it is drawn with.
+uint32_t HashOf(const Char* text, const void* font, const void* brush, const void* format) {
+  uint32_t hash = 2166136261u;
+  auto mix = [&hash](uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      hash = (hash ^ static_cast<uint32_t>((value >> (8 * i)) & 0xFF)) * 16777619u;
+    }
+  };
+  for (const Char* c = text; *c != 0; ++c) mix(static_cast<uint64_t>(*c), 2);
+  for (const void* handle : {font, brush, format}) mix(reinterpret_cast<uintptr_t>(handle), sizeof(uintptr_t));
+  return hash;
 }
 
 // The bounding box of the ink: rows and columns with a pixel that is not 0.
@@ -136,6 +150,8 @@ struct TextCache::Entry {
   const void* format = nullptr;
   bool valid = false;   // holds a rendering of text
   bool direct = false;  // the text's ink does not fit: drawn directly
+  uint32_t hash = 0;    // of text, font, brush and format, while valid
+  uint32_t drawnFrame = 0;
   PhaseSpan x;
   PhaseSpan y;
 
@@ -156,6 +172,11 @@ void TextCache::Release() {
   scratch_ = nullptr;
   entries_.reset();
   pixels_.reset();
+  slotEntry_.reset();
+  entrySlot_.reset();
+  bucketFirst_.reset();
+  entryNext_.reset();
+  buckets_ = 0;
   slots_ = 0;
 }
 
@@ -186,7 +207,15 @@ void TextCache::Prepare(int32_t slots, const ScaleTranslate& transform, float em
   const int32_t count = fitting < static_cast<size_t>(slots) ? static_cast<int32_t>(fitting) : slots;
   pixels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(count + 1) * width_ * height_]());
   entries_.reset(new (std::nothrow) Entry[count]);
-  if (!pixels_ || !entries_) return Release();
+  buckets_ = 1;
+  while (buckets_ < 2u * static_cast<uint32_t>(count)) buckets_ *= 2;
+  slotEntry_.reset(new (std::nothrow) int32_t[count]);
+  entrySlot_.reset(new (std::nothrow) int32_t[count]);
+  bucketFirst_.reset(new (std::nothrow) int32_t[buckets_]);
+  entryNext_.reset(new (std::nothrow) int32_t[count]);
+  if (!pixels_ || !entries_ || !slotEntry_ || !entrySlot_ || !bucketFirst_ || !entryNext_) return Release();
+  for (int32_t i = 0; i < count; ++i) slotEntry_[i] = entrySlot_[i] = i;
+  std::fill(bucketFirst_.get(), bucketFirst_.get() + buckets_, -1);
 
   GdipCreateBitmapFromScan0(width_, height_, width_ * 4, kPixelFormat32bppPArgb,
                             reinterpret_cast<unsigned char*>(Pixels(count)), &scratch_);
@@ -217,6 +246,7 @@ bool TextCache::Render(const Char* text, const FontRecord* font, const BrushReco
 void TextCache::Store(Entry& entry, const Char* text, const FontRecord* font, const BrushRecord* brush,
                       const StringFormatRecord* format, bool direct) {
   const int32_t slot = static_cast<int32_t>(&entry - entries_.get());
+  Unindex(slot);
   std::memcpy(Pixels(slot), Pixels(slots_), static_cast<size_t>(width_) * height_ * sizeof(uint32_t));
   std::memcpy(entry.text, text, static_cast<size_t>(Length(text) + 1) * sizeof(Char));
   entry.font = HandleOf(font);
@@ -224,10 +254,51 @@ void TextCache::Store(Entry& entry, const Char* text, const FontRecord* font, co
   entry.format = HandleOf(format);
   entry.direct = direct;
   entry.valid = true;
+  entry.hash = HashOf(entry.text, entry.font, entry.brush, entry.format);
+  Index(slot);
   if (entry.bitmap == nullptr) {
     GdipCreateBitmapFromScan0(width_, height_, width_ * 4, kPixelFormat32bppPArgb,
                               reinterpret_cast<unsigned char*>(Pixels(slot)), &entry.bitmap);
   }
+}
+
+int32_t TextCache::FindEntry(const Char* text, const void* font, const void* brush, const void* format) const {
+  for (int32_t e = bucketFirst_[HashOf(text, font, brush, format) & (buckets_ - 1)]; e >= 0; e = entryNext_[e]) {
+    const Entry& entry = entries_[e];
+    // One drawn this frame shows the same text in another slot, which
+    // wants it again next frame: that slot keeps it.
+    if (entry.drawnFrame != frame_ && entry.font == font && entry.brush == brush && entry.format == format &&
+        SameText(entry.text, text)) {
+      return e;
+    }
+  }
+  return -1;
+}
+
+void TextCache::Index(int32_t entry) {
+  int32_t& first = bucketFirst_[entries_[entry].hash & (buckets_ - 1)];
+  entryNext_[entry] = first;
+  first = entry;
+}
+
+void TextCache::Unindex(int32_t entry) {
+  if (!entries_[entry].valid) return;
+  for (int32_t* link = &bucketFirst_[entries_[entry].hash & (buckets_ - 1)]; *link >= 0; link = &entryNext_[*link]) {
+    if (*link == entry) {
+      *link = entryNext_[entry];
+      return;
+    }
+  }
+}
+
+void TextCache::Exchange(int32_t slot, int32_t entry) {
+  const int32_t other = entrySlot_[entry];
+  const int32_t mine = slotEntry_[slot];
+  slotEntry_[slot] = entry;
+  entrySlot_[entry] = slot;
+  slotEntry_[other] = mine;
+  entrySlot_[mine] = other;
+  ++counts_.moves;
 }
 
 // The slot's bitmap onto the scope, its top-left corner at a whole pixel.
@@ -284,7 +355,12 @@ void TextCache::Draw(GraphicsRecord& graphics, int32_t slot, const Char* text, c
   const int32_t left = static_cast<int32_t>(wholeX) - originX_;
   const int32_t top = static_cast<int32_t>(wholeY) - originY_;
 
-  Entry& entry = entries_[slot];
+  if (!entries_[slotEntry_[slot]].Holds(text, font, brush, format)) {
+    const int32_t found = FindEntry(text, HandleOf(font), HandleOf(brush), HandleOf(format));
+    if (found >= 0) Exchange(slot, found);
+  }
+  Entry& entry = entries_[slotEntry_[slot]];
+  entry.drawnFrame = frame_;
   const bool holds = entry.Holds(text, font, brush, format);
   if (holds && entry.direct) return direct();
   int shiftX = 0;

@@ -14,6 +14,13 @@
 // never matches at a new phase, and then the cache only helps a string that
 // stands still.
 //
+// Texts move between slots: the scope's traffic slots are filled afresh on
+// every refresh, and an aircraft that joins or leaves the list moves those
+// after it by one. A slot draws through whichever stored rendering holds
+// its text (an index by text finds it), so a text that moves keeps its
+// rendering and what was learned about its phases. A rendering that another
+// slot drew this frame stays with it; the same text in two slots has two.
+//
 // The storage is made by Prepare, a slot's bitmap on its first use, and all
 // of it is bounded: at most kMaxBytes of pixels.
 #pragma once
@@ -70,6 +77,7 @@ class TextCache {
     long renders = 0;  // drawn into the scratch bitmap first
     long direct = 0;   // drawn with GdipDrawString on the scope
     long probes = 0;   // drawn at a phase in between to learn it
+    long moves = 0;    // a text found in another slot's rendering
   };
 
   TextCache();
@@ -85,7 +93,10 @@ class TextCache {
   void Prepare(int32_t slots, const ScaleTranslate& transform, float emDesignUnits);
 
   // A new frame: its budget of drawings to learn phases.
-  void BeginFrame() { probesLeft_ = kProbesPerFrame; }
+  void BeginFrame() {
+    probesLeft_ = kProbesPerFrame;
+    ++frame_;
+  }
 
   // Draws text as graphics.DrawText(text, font, origin, brush, format)
   // would, through slot's bitmap when it can. graphics' world transform
@@ -107,6 +118,13 @@ class TextCache {
   void Probe(Entry& entry, bool alongX, gdip::PointF phase, const gdip::Char* text, const FontRecord* font,
              const BrushRecord* brush, const StringFormatRecord* format);
   uint32_t* Pixels(int32_t index) const;
+  // The index by text: an entry not drawn this frame that holds text
+  // (drawn with font, brush and format); -1 when none does.
+  int32_t FindEntry(const gdip::Char* text, const void* font, const void* brush, const void* format) const;
+  void Index(int32_t entry);
+  void Unindex(int32_t entry);
+  // Slot and the slot drawing through `entry` exchange their renderings.
+  void Exchange(int32_t slot, int32_t entry);
 
   ScaleTranslate transform_;
   float emDesignUnits_ = 0.0f;
@@ -118,7 +136,15 @@ class TextCache {
   int32_t originX_ = 0;
   int32_t originY_ = 0;
   std::unique_ptr<uint32_t[]> pixels_;  // every slot's bitmap, then the scratch
-  std::unique_ptr<Entry[]> entries_;
+  std::unique_ptr<Entry[]> entries_;    // one per slot: the renderings
+  // Which entry each slot draws through, and the other way round.
+  std::unique_ptr<int32_t[]> slotEntry_;
+  std::unique_ptr<int32_t[]> entrySlot_;
+  // The index by text: chains of entries per bucket of the texts' hashes.
+  uint32_t buckets_ = 0;  // a power of two
+  std::unique_ptr<int32_t[]> bucketFirst_;
+  std::unique_ptr<int32_t[]> entryNext_;
+  uint32_t frame_ = 0;
   gdip::GpBitmap* scratch_ = nullptr;
   RecordPtr<GraphicsRecord> scratchGraphics_;
   int32_t probesLeft_ = kProbesPerFrame;

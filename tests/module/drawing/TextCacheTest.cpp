@@ -186,6 +186,36 @@ TEST_F(TextCacheCalls, DrawsAgainForAnotherTextBrushOrPhase) {
   EXPECT_EQ(cache->DrawCounts().renders, renders + 1) << "another brush";
 }
 
+TEST_F(TextCacheCalls, TextsThatMoveToOtherSlotsKeepTheirRenderings) {
+  // A refreshed traffic list moves every target after one that left up a
+  // slot, and after one that joined down a slot.
+  const gdip::Char* texts[] = {u"AAX100", u"BBY101", u"CCZ102", u"DDX103", u"EEY104"};
+  cache->Prepare(5, kTransform, 8.0f);
+  for (int32_t slot = 0; slot < 5; ++slot) Draw(slot, texts[slot], {10.0f, 20.0f + 10.0f * slot});
+  cache->BeginFrame();
+  for (int32_t slot = 0; slot < 4; ++slot) Draw(slot, texts[slot + 1], {10.0f, 20.0f + 10.0f * slot});
+  cache->BeginFrame();
+  for (int32_t slot = 0; slot < 5; ++slot) Draw(slot, texts[slot], {10.0f, 20.0f + 10.0f * slot});
+  EXPECT_EQ(cache->DrawCounts().renders, 5) << "each text laid out once";
+  EXPECT_EQ(cache->DrawCounts().copies, 14);
+  EXPECT_EQ(fake::CountOf("GdipCreateBitmapFromScan0"), 6u) << "the scratch and one bitmap per slot";
+
+  // The same text in two slots in one frame: each keeps a rendering of its
+  // own, so neither takes it from the other in later frames.
+  const long moves = cache->DrawCounts().moves;
+  cache->BeginFrame();
+  Draw(0, u"270", {10.0f, 20.0f});
+  Draw(1, u"270", {10.0f, 30.0f});
+  EXPECT_EQ(cache->DrawCounts().renders, 7);
+  for (int frame = 0; frame < 3; ++frame) {
+    cache->BeginFrame();
+    Draw(0, u"270", {10.0f, 20.0f});
+    Draw(1, u"270", {10.0f, 30.0f});
+  }
+  EXPECT_EQ(cache->DrawCounts().renders, 7);
+  EXPECT_EQ(cache->DrawCounts().moves, moves);
+}
+
 TEST_F(TextCacheCalls, ProbesAreBoundedPerFrame) {
   constexpr int32_t kSlots = 200;
   cache->Prepare(kSlots, kTransform, 8.0f);
