@@ -240,6 +240,14 @@ void CacheCosts(Scene& s, int rounds) {
         GdipDrawImageRectI(s.graphics, small.bitmap, static_cast<int32_t>(p.X * s.scaleX) + s.canvas->Width() / 2,
                            static_cast<int32_t>(p.Y * s.scaleY) + s.canvas->Height() / 2, small.width, small.height);
       }));
+  // The ink of six characters at 6 pt: about a third of the bitmap's width
+  // and half its height.
+  Row("copy only its ink (GdipDrawImagePointRectI, 24 x 10 of it)", MedianMicroseconds(rounds, [&](int i) {
+        const PointF p = Spread(i);
+        GdipDrawImagePointRectI(s.graphics, small.bitmap, static_cast<int32_t>(p.X * s.scaleX) + s.canvas->Width() / 2,
+                                static_cast<int32_t>(p.Y * s.scaleY) + s.canvas->Height() / 2, 20, 7, 24, 10,
+                                UnitPixel);
+      }));
   Row("world transform to pixels and back (four calls)", MedianMicroseconds(rounds, [&](int) {
         s.SetDesignTransform(s.graphics);
         GdipResetWorldTransform(s.graphics);

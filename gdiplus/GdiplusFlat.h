@@ -195,6 +195,10 @@ gdip::Status GDIP_API GdipTransformMatrixPoints(gdip::GpMatrix* matrix, gdip::Po
 // Text drawn once into a small bitmap and copied onto the scope afterwards.
 gdip::Status GDIP_API GdipDrawImageRectI(gdip::GpGraphics* graphics, gdip::GpImage* image, int32_t x, int32_t y,
                                          int32_t width, int32_t height);
+// Only the part of the image from (srcX, srcY), unscaled, at (x, y).
+gdip::Status GDIP_API GdipDrawImagePointRectI(gdip::GpGraphics* graphics, gdip::GpImage* image, int32_t x, int32_t y,
+                                              int32_t srcX, int32_t srcY, int32_t srcWidth, int32_t srcHeight,
+                                              gdip::Unit srcUnit);
 gdip::Status GDIP_API GdipGetDpiY(gdip::GpGraphics* graphics, gdip::Real* dpi);
 
 // Used by the simulator's canvas only.
