@@ -359,7 +359,8 @@ void TextCache::Draw(GraphicsRecord& graphics, int32_t slot, const Char* text, c
     const int32_t found = FindEntry(text, HandleOf(font), HandleOf(brush), HandleOf(format));
     if (found >= 0) Exchange(slot, found);
   }
-  Entry& entry = entries_[slotEntry_[slot]];
+  const int32_t stored = slotEntry_[slot];  // whose bitmap holds the slot's rendering
+  Entry& entry = entries_[stored];
   entry.drawnFrame = frame_;
   const bool holds = entry.Holds(text, font, brush, format);
   if (holds && entry.direct) return direct();
@@ -373,7 +374,7 @@ void TextCache::Draw(GraphicsRecord& graphics, int32_t slot, const Char* text, c
     Store(entry, text, font, brush, format, true);
     return direct();
   }
-  if (holds && FindShift(Pixels(slot), Pixels(slots_), width_, height_, shiftX, shiftY)) {
+  if (holds && FindShift(Pixels(stored), Pixels(slots_), width_, height_, shiftX, shiftY)) {
     // Known along one axis or neither: the text stands still and moves.
     int known = 0;
     const bool probeX = !entry.x.Find(phase.X, known);

@@ -149,9 +149,11 @@ TEST(TextCachePixels, CopiesGiveTheDirectPixels) {
 }
 
 // Texts drifting by a fraction of a pixel per frame, direct and cached, for
-// frames frames: the pixels must agree on every frame. Returns how many
-// drawings the cache made in the last 30 frames.
-long DriftingTexts(int32_t width, int32_t height, int frames, float unitsPerFrame, int texts) {
+// frames frames: the pixels must agree on every frame. With shiftEvery, the
+// texts move one slot on every that many frames, as a refreshed traffic
+// list moves them. Returns how many drawings the cache made in the last 30
+// frames.
+long DriftingTexts(int32_t width, int32_t height, int frames, float unitsPerFrame, int texts, int shiftEvery = 0) {
   Pair pair(width, height, texts);
   long rendersLate = 0;
   for (int frame = 0; frame < frames; ++frame) {
@@ -163,7 +165,8 @@ long DriftingTexts(int32_t width, int32_t height, int frames, float unitsPerFram
       const float drift = unitsPerFrame * static_cast<float>(frame);
       const PointF origin = {static_cast<float>((i * 397) % 1100) - 550.0f + drift * std::cos(0.3f * i),
                              static_cast<float>((i * 211) % 1000) - 500.0f + drift * std::sin(0.3f * i)};
-      pair.Draw(i, kTexts[i % 10], origin, i % 5);
+      const int slot = shiftEvery > 0 ? (i + frame / shiftEvery) % texts : i;
+      pair.Draw(slot, kTexts[i % 10], origin, i % 5);
     }
     const Difference d = Compare(pair.direct.Pixels(), pair.cached.Pixels());
     if (d.beyondOne != 0) {
@@ -189,6 +192,9 @@ TEST(TextCachePixels, DriftingTextsAreCopiedOnceTheirPhasesAreLearned) {
   constexpr int kTexts = 40;
   EXPECT_LT(DriftingTexts(626, 552, 90, 0.19f, kTexts), 30 * kTexts / 20) << "drawings in the last 30 frames";
   EXPECT_LT(DriftingTexts(1252, 1104, 90, 0.19f, kTexts), 30 * kTexts / 20);
+  // The same while the texts move to other slots every 20 frames: they keep
+  // their renderings and what was learned of their phases.
+  EXPECT_LT(DriftingTexts(626, 552, 90, 0.19f, kTexts, 20), 30 * kTexts / 20) << "drawings in the last 30 frames";
   // At this scale glyph advances are not whole pixels and glyphs round
   // apart: the pixels must still agree, learned or not.
   DriftingTexts(876, 773, 60, 0.19f, kTexts);
