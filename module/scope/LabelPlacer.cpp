@@ -16,12 +16,9 @@ constexpr float kAboveLines = -5.5f;
 constexpr float kBelowLines = 1.0f;
 constexpr float kSideLines = 3.5f;
 constexpr float kSideTopLines = -2.0f;
-
-float OverlapArea(const LabelBox& a, const LabelBox& b) {
-  const float width = std::min(a.right, b.right) - std::max(a.left, b.left);
-  const float height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-  return width > 0.0f && height > 0.0f ? width * height : 0.0f;
-}
+// Air between a block and its own symbol where the block had to move clear
+// of it: more than the rounding of the sums that place either box.
+constexpr float kSymbolClearance = 1.0f;
 
 }  // namespace
 
@@ -41,9 +38,27 @@ gdip::PointF LabelPlaceOffset(int32_t place, float h, int32_t extraLines) {
   }
 }
 
+gdip::PointF LabelPlacer::OffsetAt(int32_t place, float width, float height, float h, int32_t extraLines,
+                                   const SymbolReach* own) {
+  gdip::PointF offset = LabelPlaceOffset(place, h, extraLines);
+  if (own == nullptr) return offset;
+  switch (place) {
+    case kLabelAbove:
+    case kLabelAboveRight:
+    case kLabelAboveLeft: offset.Y = std::min(offset.Y, -(own->up + kSymbolClearance) - height); break;
+    case kLabelBelow:
+    case kLabelBelowRight:
+    case kLabelBelowLeft: offset.Y = std::max(offset.Y, own->down + kSymbolClearance); break;
+    case kLabelLeft: offset.X = std::min(offset.X, -(own->side + kSymbolClearance) - width * 0.5f); break;
+    case kLabelRight: offset.X = std::max(offset.X, own->side + kSymbolClearance + width * 0.5f); break;
+    default: break;
+  }
+  return offset;
+}
+
 LabelBox LabelPlacer::BoxAt(gdip::PointF symbol, int32_t place, float width, float height, float lineHeight,
-                            int32_t extraLines) {
-  const gdip::PointF offset = LabelPlaceOffset(place, lineHeight, extraLines);
+                            int32_t extraLines, const SymbolReach* own) {
+  const gdip::PointF offset = OffsetAt(place, width, height, lineHeight, extraLines, own);
   const float centreX = symbol.X + offset.X;
   const float top = symbol.Y + offset.Y;
   return {centreX - width * 0.5f, top, centreX + width * 0.5f, top + height};
@@ -51,17 +66,20 @@ LabelBox LabelPlacer::BoxAt(gdip::PointF symbol, int32_t place, float width, flo
 
 void LabelPlacer::Begin(float largestBoxSize) {
   cellSize = std::max(kSmallestCell, std::isfinite(largestBoxSize) ? largestBoxSize : kSmallestCell);
+  cellsPerUnit = 1.0f / cellSize;
   cellsPerAxis = std::min(kGridCells, static_cast<int32_t>(std::ceil(2.0f * kGridHalfSpan / cellSize)));
-  std::fill(std::begin(cellFirst), std::end(cellFirst), int16_t{-1});
+  std::fill(cellFirst, cellFirst + cellsPerAxis * cellsPerAxis, int16_t{-1});
   boxCount = 0;
-  entryCount = 0;
+  widest = 0.0f;
+  highest = 0.0f;
 }
 
-// Coordinates outside the grid (and NaN) fall into its edge cells.
+// Coordinates outside the grid (and NaN) fall into its edge cells. Positive
+// values truncate as floor does.
 int32_t LabelPlacer::CellOf(float coordinate) const {
-  const float cell = std::floor((coordinate + kGridHalfSpan) / cellSize);
+  const float cell = (coordinate + kGridHalfSpan) * cellsPerUnit;
   if (!(cell > 0.0f)) return 0;
-  return std::min(static_cast<int32_t>(std::min(cell, 1e6f)), cellsPerAxis - 1);
+  return cell < static_cast<float>(cellsPerAxis - 1) ? static_cast<int32_t>(cell) : cellsPerAxis - 1;
 }
 
 void LabelPlacer::AddObstacle(const LabelBox& box) { Add(box); }
@@ -70,45 +88,48 @@ void LabelPlacer::Add(const LabelBox& box) {
   if (boxCount >= kMaxBoxes) return;
   const int32_t id = boxCount++;
   boxes[id] = box;
-  boxQuery[id] = query;
-  const int32_t left = CellOf(box.left);
-  const int32_t right = CellOf(box.right);
-  const int32_t bottom = CellOf(box.bottom);
-  for (int32_t row = CellOf(box.top); row <= bottom; ++row) {
-    for (int32_t column = left; column <= right; ++column) {
-      // Four cells per box at most while boxes are no larger than a cell.
-      if (entryCount >= kMaxEntries) return;
-      const int32_t cell = row * cellsPerAxis + column;
-      entryBox[entryCount] = static_cast<int16_t>(id);
-      entryNext[entryCount] = cellFirst[cell];
-      cellFirst[cell] = static_cast<int16_t>(entryCount);
-      ++entryCount;
-    }
-  }
+  widest = std::max(widest, box.right - box.left);
+  highest = std::max(highest, box.bottom - box.top);
+  const int32_t cell = CellOf(box.top) * cellsPerAxis + CellOf(box.left);
+  boxNext[id] = cellFirst[cell];
+  cellFirst[cell] = static_cast<int16_t>(id);
 }
 
-float LabelPlacer::Overlap(const LabelBox& box, float enough) {
-  ++query;
-  float total = 0.0f;
-  const int32_t left = CellOf(box.left);
-  const int32_t right = CellOf(box.right);
-  const int32_t bottom = CellOf(box.bottom);
-  for (int32_t row = CellOf(box.top); row <= bottom; ++row) {
-    for (int32_t column = left; column <= right; ++column) {
-      for (int32_t entry = cellFirst[row * cellsPerAxis + column]; entry >= 0; entry = entryNext[entry]) {
-        const int32_t id = entryBox[entry];
-        if (boxQuery[id] == query) continue;
-        boxQuery[id] = query;
-        total += OverlapArea(box, boxes[id]);
-        if (total >= enough) return total;
+// The boxes that reach into the region all eight places span have their
+// top-left corners at most one box width left of it and one box height
+// above it; only those that reach into the region are held against the
+// places, all eight at once (edges side by side, so that the compiler can
+// work on several places per instruction).
+void LabelPlacer::Overlaps(const LabelBox (&places)[kLabelPlaceCount], float (&areas)[kLabelPlaceCount]) const {
+  float left[kLabelPlaceCount], top[kLabelPlaceCount], right[kLabelPlaceCount], bottom[kLabelPlaceCount];
+  LabelBox reach = places[0];
+  for (int32_t place = 0; place < kLabelPlaceCount; ++place) {
+    const LabelBox& p = places[place];
+    left[place] = p.left, top[place] = p.top, right[place] = p.right, bottom[place] = p.bottom;
+    reach = {std::min(reach.left, p.left), std::min(reach.top, p.top), std::max(reach.right, p.right),
+             std::max(reach.bottom, p.bottom)};
+    areas[place] = 0.0f;
+  }
+  const int32_t lastRow = CellOf(reach.bottom);
+  const int32_t lastColumn = CellOf(reach.right);
+  const int32_t firstColumn = CellOf(reach.left - widest);
+  for (int32_t row = CellOf(reach.top - highest); row <= lastRow; ++row) {
+    for (int32_t column = firstColumn; column <= lastColumn; ++column) {
+      for (int32_t id = cellFirst[row * cellsPerAxis + column]; id >= 0; id = boxNext[id]) {
+        const LabelBox b = boxes[id];
+        if (!(b.left < reach.right && reach.left < b.right && b.top < reach.bottom && reach.top < b.bottom)) continue;
+        for (int32_t place = 0; place < kLabelPlaceCount; ++place) {
+          const float width = std::min(right[place], b.right) - std::max(left[place], b.left);
+          const float height = std::min(bottom[place], b.bottom) - std::max(top[place], b.top);
+          areas[place] += std::max(0.0f, width) * std::max(0.0f, height);
+        }
       }
     }
   }
-  return total;
 }
 
 int32_t LabelPlacer::Place(gdip::PointF symbol, float width, float height, float lineHeight, int32_t firstPlace,
-                           int32_t keptPlace, int32_t extraLines) {
+                           int32_t keptPlace, int32_t extraLines, const SymbolReach* own) {
   int32_t order[kLabelPlaceCount + 1];
   int32_t count = 0;
   if (keptPlace >= 0 && keptPlace < kLabelPlaceCount) order[count++] = keptPlace;
@@ -116,23 +137,28 @@ int32_t LabelPlacer::Place(gdip::PointF symbol, float width, float height, float
   for (int32_t i = 0; i < 4; ++i) order[count++] = (first + i) % 4;
   for (int32_t place = 4; place < kLabelPlaceCount; ++place) order[count++] = place;
 
-  // One pass: the first free place wins; else the one that overlaps least,
-  // the earliest of equals.
+  LabelBox places[kLabelPlaceCount];
+  for (int32_t place = 0; place < kLabelPlaceCount; ++place) {
+    places[place] = BoxAt(symbol, place, width, height, lineHeight, extraLines, own);
+  }
+  float areas[kLabelPlaceCount];
+  Overlaps(places, areas);
+
   int32_t chosen = -1;
-  float least = INFINITY;
-  for (int32_t i = 0; i < count; ++i) {
-    const float overlap = Overlap(BoxAt(symbol, order[i], width, height, lineHeight, extraLines), least);
-    if (overlap == 0.0f) {
-      chosen = order[i];
-      break;
-    }
-    if (overlap < least) {
-      least = overlap;
-      chosen = order[i];
+  for (int32_t i = 0; i < count && chosen < 0; ++i) {
+    if (areas[order[i]] == 0.0f) chosen = order[i];
+  }
+  if (chosen < 0) {
+    float least = INFINITY;
+    for (int32_t i = 0; i < count; ++i) {
+      if (areas[order[i]] < least) {
+        least = areas[order[i]];
+        chosen = order[i];
+      }
     }
   }
   if (chosen < 0) chosen = first;  // only when every overlap is NaN
-  Add(BoxAt(symbol, chosen, width, height, lineHeight, extraLines));
+  Add(places[chosen]);
   return chosen;
 }
 

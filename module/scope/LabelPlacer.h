@@ -40,11 +40,20 @@ struct LabelBox {
   float bottom;
 };
 
+// How far a symbol's ink reaches from its centre: to either side, up and
+// down.
+struct SymbolReach {
+  float side;
+  float up;
+  float down;
+};
+
 // One frame's placement. Begin, then every symbol as an obstacle, then the
 // blocks one by one in drawing order: each goes where it covers nothing
-// placed before it and no symbol, when such a place exists. Boxes are found
-// through a grid of cells at least as large as any box, so each box is
-// listed in at most four cells; storage is fixed.
+// placed before it and no symbol, when such a place exists. Boxes are kept
+// in a grid of cells at least as large as any box, each in the cell of its
+// top-left corner; a block's eight places are tested together against the
+// boxes near them. Storage is fixed.
 class LabelPlacer {
  public:
   static constexpr int32_t kMaxBoxes = 2 * static_cast<int32_t>(kTrafficSlots);  // symbols and blocks
@@ -58,39 +67,41 @@ class LabelPlacer {
   // other three LabelPosition places in turn, then the four diagonals; the
   // first free one wins, else the one that overlaps least (by area). Adds
   // the block's box and returns its place.
-  // extraLines as for LabelPlaceOffset.
+  // extraLines and own as for OffsetAt.
   int32_t Place(gdip::PointF symbol, float width, float height, float lineHeight, int32_t firstPlace, int32_t keptPlace,
-                int32_t extraLines = 0);
+                int32_t extraLines = 0, const SymbolReach* own = nullptr);
 
+  // The offset of a block's first line from its symbol's centre: the
+  // place's LabelPlaceOffset, moved out just far enough that the block's
+  // box clears the symbol's own ink when own is given (the places above and
+  // below move up and down, left and right move aside).
+  static gdip::PointF OffsetAt(int32_t place, float width, float height, float lineHeight, int32_t extraLines = 0,
+                               const SymbolReach* own = nullptr);
   static LabelBox BoxAt(gdip::PointF symbol, int32_t place, float width, float height, float lineHeight,
-                        int32_t extraLines = 0);
+                        int32_t extraLines = 0, const SymbolReach* own = nullptr);
 
  private:
   static constexpr int32_t kGridCells = 64;        // per axis
   static constexpr float kGridHalfSpan = 1024.0f;  // the grid covers -1024 to 1024 on both axes
   static constexpr float kSmallestCell = 32.0f;
-  static constexpr int32_t kMaxEntries = 4 * kMaxBoxes;
 
   int32_t CellOf(float coordinate) const;
-  // Total overlap of box with the boxes added so far; stops as soon as the
-  // sum reaches enough (a place that overlaps as much as one already
-  // seen cannot win).
-  float Overlap(const LabelBox& box, float enough);
+  // Each place's total overlap (area) with the boxes added so far.
+  void Overlaps(const LabelBox (&places)[kLabelPlaceCount], float (&areas)[kLabelPlaceCount]) const;
   void Add(const LabelBox& box);
 
   float cellSize = kSmallestCell;
+  float cellsPerUnit = 1.0f / kSmallestCell;
   int32_t cellsPerAxis = kGridCells;
+  // The widest and highest box added since Begin: how far left of and above
+  // a region the corners of boxes that reach into it may lie.
+  float widest = 0.0f;
+  float highest = 0.0f;
   LabelBox boxes[kMaxBoxes] = {};
   int32_t boxCount = 0;
-  // Per cell the first entry, per entry the box and the next entry; -1 ends.
+  // Per cell its first box, per box the next box of its cell; -1 ends.
   int16_t cellFirst[kGridCells * kGridCells] = {};
-  int16_t entryBox[kMaxEntries] = {};
-  int16_t entryNext[kMaxEntries] = {};
-  int32_t entryCount = 0;
-  // Per box the query that last counted it, so a box listed in several
-  // cells counts once.
-  uint32_t boxQuery[kMaxBoxes] = {};
-  uint32_t query = 0;
+  int16_t boxNext[kMaxBoxes] = {};
 };
 
 }  // namespace pelmora
