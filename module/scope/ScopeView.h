@@ -99,6 +99,7 @@ class ScopeView {
     int band;
     int32_t blockPlace;  // a LabelPlace
     float blockWidth;
+    gdip::PointF blockOffset;  // from the symbol, where declutter placed the block
   };
   // What every target of one DrawTargets shares.
   struct TargetPass {
@@ -127,7 +128,8 @@ class ScopeView {
   int32_t LabelPositionPlace(uint32_t slot) const;
   void PlaceDataBlocks(bool reducedMode);
   const gdip::Char* TrendArrow(uint32_t slot) const;
-  void DrawDataBlock(int32_t slot, int32_t place);
+  // At the place's offset, or where declutter placed it (placed not null).
+  void DrawDataBlock(int32_t slot, int32_t place, const gdip::PointF* placed);
   // What the lines of one data block share.
   struct BlockLine {
     int32_t slot;

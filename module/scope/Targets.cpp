@@ -128,7 +128,7 @@ void ScopeView::DrawTargets() {
     const int band = AltitudeBand(target.AltitudeFeet());
     const bool isAi = target.Source() == TrafficSource::FsAi;
     if (isAi ? !showAi : !showWexnet) continue;
-    const ShownTarget shown = {slot, point, isAi, picked, band, LabelPositionPlace(slot), 0.0f};
+    const ShownTarget shown = {slot, point, isAi, picked, band, LabelPositionPlace(slot), 0.0f, {}};
     if (!placeAllFirst) {
       DrawTarget(shown, pass);
     } else {
@@ -164,7 +164,7 @@ void ScopeView::DrawTarget(const ShownTarget& shown, const TargetPass& pass) {
   if (pass.history != nullptr) DrawHistory(shown, *pass.history);
   DrawSymbol(shown.point, shown.isAi, shown.picked, ink);
   DrawLeader(shown.point, *traffic_->GetTarget(shown.slot), pass.variationDegrees, ink, *pass.leader);
-  DrawDataBlock(static_cast<int32_t>(shown.slot), shown.blockPlace);
+  DrawDataBlock(static_cast<int32_t>(shown.slot), shown.blockPlace, options_.declutter ? &shown.blockOffset : nullptr);
 }
 
 // A target in conflict is drawn in the alert's red, whatever its band.
@@ -299,21 +299,28 @@ void ScopeView::PlaceDataBlocks(bool reducedMode) {
   }
   placer_.Begin(largest);
 
-  // Symbols with the ink of their outline.
+  // Symbols with the ink of their outline. A block's places move out of
+  // its own symbol's way where they would reach into it.
   const float ink = std::isfinite(parameters_.Thickness()) ? std::fabs(ToFloat(parameters_.Thickness())) * 0.5f : 0.0f;
+  const auto reachOf = [ink](const ShownTarget& shown) {
+    return shown.isAi ? SymbolReach{kTriangleHalfBase + ink, kTriangleApex + ink, kTriangleBase + ink}
+                      : SymbolReach{kCircleRadius + ink, kCircleRadius + ink, kCircleRadius + ink};
+  };
   for (uint32_t i = 0; i < shownCount_; ++i) {
     const PointF p = shown_[i].point;
-    const float halfWidth = (shown_[i].isAi ? kTriangleHalfBase : kCircleRadius) + ink;
-    const float up = (shown_[i].isAi ? kTriangleApex : kCircleRadius) + ink;
-    const float down = (shown_[i].isAi ? kTriangleBase : kCircleRadius) + ink;
-    placer_.AddObstacle({p.X - halfWidth, p.Y - up, p.X + halfWidth, p.Y + down});
+    const SymbolReach reach = reachOf(shown_[i]);
+    placer_.AddObstacle({p.X - reach.side, p.Y - reach.up, p.X + reach.side, p.Y + reach.down});
   }
   for (uint32_t i = 0; i < shownCount_; ++i) {
     ShownTarget& shown = shown_[i];
     Track* track = tracks_.TrackOf(shown.slot);
     const int32_t kept = track != nullptr ? track->LabelPlace() : -1;
-    shown.blockPlace = placer_.Place(shown.point, shown.blockWidth, heightOf(shown.slot), h, shown.blockPlace, kept,
-                                     CpaLines(shown.slot));
+    const SymbolReach reach = reachOf(shown);
+    const float height = heightOf(shown.slot);
+    const int32_t cpaLines = CpaLines(shown.slot);
+    shown.blockPlace =
+        placer_.Place(shown.point, shown.blockWidth, height, h, shown.blockPlace, kept, cpaLines, &reach);
+    shown.blockOffset = LabelPlacer::OffsetAt(shown.blockPlace, shown.blockWidth, height, h, cpaLines, &reach);
     if (track != nullptr) track->SetLabelPlace(shown.blockPlace);
   }
 }
@@ -333,11 +340,11 @@ const Char* ScopeView::TrendArrow(uint32_t slot) const {
 // and, outside reduced mode, ground speed, as lines centred on the block's
 // origin. Lines that cannot reach the element are left out, and a block
 // without any line drawn sets no alignment.
-void ScopeView::DrawDataBlock(int32_t slot, int32_t place) {
+void ScopeView::DrawDataBlock(int32_t slot, int32_t place, const PointF* placed) {
   const gdi::FontRecord* font = resources_.labelFont.get();
   const float points = font != nullptr ? resources_.labelFont->Size() : 0.0f;
   const float h = points * kLineHeightFactor;
-  const PointF offset = LabelPlaceOffset(place, h, CpaLines(static_cast<uint32_t>(slot)));
+  const PointF offset = placed != nullptr ? *placed : LabelPlaceOffset(place, h, CpaLines(static_cast<uint32_t>(slot)));
   const TrafficTarget& target = *traffic_->GetTarget(static_cast<uint32_t>(slot));
   const Ink ink = InkOf(static_cast<uint32_t>(slot), AltitudeBand(target.AltitudeFeet()));
   const PointF origin = {targetPositions_[slot].X + offset.X, targetPositions_[slot].Y + offset.Y};

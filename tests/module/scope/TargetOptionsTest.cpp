@@ -408,6 +408,59 @@ TEST_F(TargetOptions, DeclutterClearsABusyFixAndKeepsBlocksThatStayFree) {
   EXPECT_GT(moves, 0) << "MOVER took somebody's place on its way";
 }
 
+// A lone block has its configured place, clear of its own symbol: above,
+// a four-line block's box would end 0.6 units inside a 2-unit pen's ink,
+// and to the side a block wider than about 34.5 units would reach into the
+// triangle at the usual offset; such places move out just far enough.
+TEST_F(TargetOptions, DeclutterGivesALoneBlockItsConfiguredPlaceClearOfItsSymbol) {
+  const struct {
+    int32_t labelPosition;
+    const char* callsign;
+  } cases[] = {
+      {0, "AC1"},            // above
+      {1, "AC1"},            // below
+      {2, "AC1"},            // left, as narrow as the usual offset allows
+      {2, "WIDECALLSIGN1"},  // left, 54.7 units wide
+      {3, "WIDECALLSIGN1"},  // right
+  };
+  for (const auto& c : cases) {
+    view.reset();
+    traffic.reset();
+    sim::Scenario scenario = EmptyArea();
+    scenario.ai = {Ai(c.callsign, At(3, 2), 9000, 90, 250)};
+    Start(scenario);
+    SetOption("Declutter", 1);
+    struct Position final : pelmora::host::ParameterReader {
+      int32_t labelPosition = 0;
+      bool ReadBoolParameter(int32_t, bool*) override { return false; }
+      bool ReadIntParameter(int32_t id, int32_t* value) override {
+        if (id == 5) *value = labelPosition;
+        return id == 5;
+      }
+      bool ReadDoubleParameter(int32_t, double*) override { return false; }
+    } reader;
+    reader.labelPosition = c.labelPosition;
+    fake::Reset();
+    host.AdvanceClock(kSecondsPerFrame);
+    view->DrawFrame(kDc, 626, 552, &reader);
+    const std::vector<Block> blocks = BlocksDrawn();
+    ASSERT_EQ(blocks.size(), 1u) << c.callsign;
+    const Block& b = blocks[0];
+    const gdip::PointF s = view->TargetPosition(1);
+    EXPECT_FALSE(Covers(b, s)) << "LabelPosition " << c.labelPosition << ", " << c.callsign;
+    const float centreX = (b.left + b.right) / 2;
+    switch (c.labelPosition) {
+      case 0: EXPECT_TRUE(std::fabs(centreX - s.X) < 1e-3f && b.bottom <= s.Y - 9) << "above"; break;
+      case 1: EXPECT_TRUE(std::fabs(centreX - s.X) < 1e-3f && b.top >= s.Y + 5) << "below"; break;
+      case 2: EXPECT_TRUE(b.right <= s.X - 7.928f && std::fabs(b.top - (s.Y - 14.4f)) < 1e-3f) << c.callsign; break;
+      default: EXPECT_TRUE(b.left >= s.X + 7.928f && std::fabs(b.top - (s.Y - 14.4f)) < 1e-3f) << c.callsign; break;
+    }
+    if (std::string(c.callsign) == "AC1" && c.labelPosition == 2) {
+      EXPECT_NEAR(centreX, s.X - 25.2f, 1e-3f) << "a block that fits keeps the usual offset";
+    }
+  }
+}
+
 TEST_F(TargetOptions, SteadyFramesWithEveryOptionOnAllocateNothing) {
   Start(Busy(), 13);
   SetOption("AltitudeFloor", 10);
