@@ -127,6 +127,7 @@ class ScopeView {
                   gdi::MatrixRecord& leader);
   int32_t LabelPositionPlace(uint32_t slot) const;
   void PlaceDataBlocks(bool reducedMode);
+  float BlockWidth(uint32_t slot, int32_t lines, TextMeasurer& measurer);
   const gdip::Char* TrendArrow(uint32_t slot) const;
   // At the place's offset, or where declutter placed it (placed not null).
   void DrawDataBlock(int32_t slot, int32_t place, const gdip::PointF* placed);
@@ -197,6 +198,21 @@ class ScopeView {
   TrackStore tracks_;
   TextWidths textWidths_;
   LabelPlacer placer_;
+  // What each slot's data-block width was last measured from: the texts
+  // stay the same while these do (numbers by their bits, as -0 prints a
+  // sign), so the width does too.
+  struct MeasuredBlock {
+    char callsign[kCallsignCapacity];
+    int32_t altitudeFeet;
+    double heading;
+    double groundSpeed;
+    const gdip::Char* arrow;
+    float cpaSeconds;  // -1 without the CPA line
+    int32_t lines;
+    float width;
+    bool known;
+  };
+  MeasuredBlock measuredBlocks_[kTrafficSlots] = {};
   bool hiddenByFilter_[kTrafficSlots] = {};
   ShownTarget shown_[kTrafficSlots] = {};
   uint32_t shownCount_ = 0;

@@ -2,6 +2,7 @@
 // colour, a leader line along its heading and its data block.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "AltitudeBand.h"
 #include "LeaderLength.h"
@@ -277,7 +278,6 @@ void ScopeView::PlaceDataBlocks(bool reducedMode) {
   const float h = (font != nullptr ? resources_.labelFont->Size() : 0.0f) * kLineHeightFactor;
   LabelMeasurer measurer(Graphics(), font, resources_.labelFormat.get());
   const int lines = reducedMode ? 3 : 4;
-  Char buffer[kBlockLineCapacity];
   // A block in conflict has the CPA line under the others.
   const auto heightOf = [&](uint32_t slot) {
     return static_cast<float>(lines - 1 + CpaLines(slot)) * h + textWidths_.LineHeight();
@@ -285,16 +285,7 @@ void ScopeView::PlaceDataBlocks(bool reducedMode) {
   float largest = 0.0f;
   for (uint32_t i = 0; i < shownCount_; ++i) {
     ShownTarget& shown = shown_[i];
-    const TrafficTarget& target = *traffic_->GetTarget(shown.slot);
-    const Char* arrow = TrendArrow(shown.slot);
-    for (int line = 0; line < lines; ++line) {
-      const float width = textWidths_.WidthOf(BlockLineText(line, target, arrow, buffer, kBlockLineCapacity), measurer);
-      shown.blockWidth = std::max(shown.blockWidth, width);
-    }
-    if (InConflict(shown.slot)) {
-      FormatCpaLabel(buffer, kBlockLineCapacity, conflicts_.CpaSeconds(static_cast<int32_t>(shown.slot)));
-      shown.blockWidth = std::max(shown.blockWidth, textWidths_.WidthOf(buffer, measurer));
-    }
+    shown.blockWidth = BlockWidth(shown.slot, lines, measurer);
     largest = std::max({largest, shown.blockWidth, heightOf(shown.slot)});
   }
   placer_.Begin(largest);
@@ -323,6 +314,39 @@ void ScopeView::PlaceDataBlocks(bool reducedMode) {
     shown.blockOffset = LabelPlacer::OffsetAt(shown.blockPlace, shown.blockWidth, height, h, cpaLines, &reach);
     if (track != nullptr) track->SetLabelPlace(shown.blockPlace);
   }
+}
+
+// The widest line of the slot's data block, measured again only when one
+// of its texts may have changed since the slot's last measurement.
+float ScopeView::BlockWidth(uint32_t slot, int32_t lines, TextMeasurer& measurer) {
+  const TrafficTarget& target = *traffic_->GetTarget(slot);
+  MeasuredBlock now = {};
+  std::memcpy(now.callsign, target.Callsign(), sizeof now.callsign);
+  now.altitudeFeet = target.AltitudeFeet();
+  now.heading = target.Heading();
+  now.groundSpeed = target.GroundSpeed();
+  now.arrow = TrendArrow(slot);
+  now.cpaSeconds = InConflict(slot) ? conflicts_.CpaSeconds(static_cast<int32_t>(slot)) : -1.0f;
+  now.lines = lines;
+  MeasuredBlock& last = measuredBlocks_[slot];
+  if (last.known && std::strcmp(last.callsign, now.callsign) == 0 && last.altitudeFeet == now.altitudeFeet &&
+      std::memcmp(&last.heading, &now.heading, sizeof now.heading) == 0 &&
+      std::memcmp(&last.groundSpeed, &now.groundSpeed, sizeof now.groundSpeed) == 0 && last.arrow == now.arrow &&
+      std::memcmp(&last.cpaSeconds, &now.cpaSeconds, sizeof now.cpaSeconds) == 0 && last.lines == now.lines) {
+    return last.width;
+  }
+  Char buffer[kBlockLineCapacity];
+  for (int line = 0; line < lines; ++line) {
+    now.width = std::max(
+        now.width, textWidths_.WidthOf(BlockLineText(line, target, now.arrow, buffer, kBlockLineCapacity), measurer));
+  }
+  if (now.cpaSeconds >= 0.0f) {
+    FormatCpaLabel(buffer, kBlockLineCapacity, now.cpaSeconds);
+    now.width = std::max(now.width, textWidths_.WidthOf(buffer, measurer));
+  }
+  now.known = true;
+  last = now;
+  return now.width;
 }
 
 // An arrow after the altitude while the target climbs or descends faster
