@@ -27,7 +27,7 @@ VerticalTrend TrendOf(double feetPerMinute) {
 
 const TrackSample& Track::Sample(int age) const { return samples[(newestSample - age + kMaxSamples) % kMaxSamples]; }
 
-double Track::VerticalRateFeetPerMinute() const {
+double Track::RateFromSamples() const {
   for (int age = 0; age < sampleCount; ++age) {
     const TrackSample& sample = Sample(age);
     const double seconds = valuesTimeSeconds - sample.timeSeconds;
@@ -88,18 +88,21 @@ void TrackStore::Observe(uint32_t slot, const TrafficTarget& target) {
 }
 
 void TrackStore::Update(Track& track, const TrafficTarget& target, bool isNew) {
-  if (isNew || target.Latitude() != track.latitude || target.Longitude() != track.longitude ||
-      target.AltitudeFeet() != track.altitudeFeet) {
+  const bool changed = isNew || target.Latitude() != track.latitude || target.Longitude() != track.longitude ||
+                       target.AltitudeFeet() != track.altitudeFeet;
+  if (changed) {
     track.latitude = target.Latitude();
     track.longitude = target.Longitude();
     track.altitudeFeet = target.AltitudeFeet();
     track.valuesTimeSeconds = nowSeconds;
   }
-  if (!sampling) return;
-  track.newestSample = (track.newestSample + 1) % Track::kMaxSamples;
-  track.samples[track.newestSample] = {GeoFix::At(track.latitude, track.longitude), track.altitudeFeet,
-                                       track.valuesTimeSeconds};
-  track.sampleCount = std::min(track.sampleCount + 1, Track::kMaxSamples);
+  if (sampling) {
+    track.newestSample = (track.newestSample + 1) % Track::kMaxSamples;
+    track.samples[track.newestSample] = {GeoFix::At(track.latitude, track.longitude), track.altitudeFeet,
+                                         track.valuesTimeSeconds};
+    track.sampleCount = std::min(track.sampleCount + 1, Track::kMaxSamples);
+  }
+  if (changed || sampling) track.verticalRate = track.RateFromSamples();
 }
 
 Track* TrackStore::TrackOf(uint32_t slot) {

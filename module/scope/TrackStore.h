@@ -42,7 +42,7 @@ class Track {
 
   // Feet per minute, positive climbing, from the newest sample at least 4 s
   // older than the target's latest values; 0 until there is one.
-  double VerticalRateFeetPerMinute() const;
+  double VerticalRateFeetPerMinute() const { return verticalRate; }
 
   // Where the target's data block was last placed (a label place, or -1
   // for none yet); kept for the data-block placement.
@@ -68,6 +68,11 @@ class Track {
   int newestSample = 0;
   int sampleCount = 0;
   int32_t labelPlace = -1;
+  // Worked out whenever the values or the samples change: asked for
+  // several times a frame, by the trend and the conflict alert.
+  double verticalRate = 0.0;
+
+  double RateFromSamples() const;
 };
 
 class TrackStore {
