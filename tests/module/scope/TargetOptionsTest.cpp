@@ -461,6 +461,43 @@ TEST_F(TargetOptions, DeclutterGivesALoneBlockItsConfiguredPlaceClearOfItsSymbol
   }
 }
 
+// A block's width is kept between frames only while its texts stay the
+// same: when the trend arrow appears, the altitude line becomes the widest
+// (eight characters, 34.7 units), and the block to the left of its symbol
+// moves out of the symbol's way.
+TEST_F(TargetOptions, DeclutterMeasuresABlockAgainWhenItsTextsChange) {
+  sim::Scenario scenario = EmptyArea();
+  scenario.ai = {Ai("AC1", At(3, 2), 12000, 90, 250)};
+  Start(scenario);
+  SetOption("Declutter", 1);
+  SetOption("VerticalTrend", 1);
+  struct Left final : pelmora::host::ParameterReader {
+    bool ReadBoolParameter(int32_t, bool*) override { return false; }
+    bool ReadIntParameter(int32_t id, int32_t* value) override {
+      if (id == 5) *value = 2;  // LabelPosition: left
+      return id == 5;
+    }
+    bool ReadDoubleParameter(int32_t, double*) override { return false; }
+  } reader;
+  host.AdvanceClock(kSecondsPerFrame);
+  view->DrawFrame(kDc, 626, 552, &reader);
+  Run(6.0);
+  FreshFrame();
+  std::vector<Block> blocks = BlocksDrawn();
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_NEAR((blocks[0].left + blocks[0].right) / 2, view->TargetPosition(1).X - 25.2f, 1e-3f) << "level: fits";
+
+  for (double t = 0.0; t < 12.0; t += kSecondsPerFrame) {
+    traffic->Model().State().ai[0].altitudeFeet += 2000.0 / 60.0 * kSecondsPerFrame;
+    Frame();
+  }
+  FreshFrame();
+  ASSERT_EQ(AltitudeLines()["AC1"].back(), kUp);
+  blocks = BlocksDrawn();
+  ASSERT_EQ(blocks.size(), 1u);
+  EXPECT_FALSE(Covers(blocks[0], view->TargetPosition(1))) << "the block kept its level width";
+}
+
 TEST_F(TargetOptions, SteadyFramesWithEveryOptionOnAllocateNothing) {
   Start(Busy(), 13);
   SetOption("AltitudeFloor", 10);
