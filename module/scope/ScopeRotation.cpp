@@ -18,10 +18,6 @@ double ScopeRotation::TrueDegrees(double screenDegrees) const {
 
 // With y down, turning by +a clockwise on the screen is x' = x cos a - y sin a,
 // y' = x sin a + y cos a; ToScreen turns by -up, ToNorthUp by +up.
-gdip::PointF ScopeRotation::ToScreen(gdip::PointF p) const {
-  return {static_cast<float>(p.X * cos_ + p.Y * sin_), static_cast<float>(-p.X * sin_ + p.Y * cos_)};
-}
-
 gdip::PointF ScopeRotation::ToNorthUp(gdip::PointF p) const {
   return {static_cast<float>(p.X * cos_ - p.Y * sin_), static_cast<float>(p.X * sin_ + p.Y * cos_)};
 }

@@ -26,7 +26,10 @@ class ScopeRotation {
 
   // A point placed north up (design units, y down) where the turned scope
   // draws it: turned about the centre by minus the up bearing.
-  gdip::PointF ToScreen(gdip::PointF northUp) const;
+  gdip::PointF ToScreen(gdip::PointF northUp) const {
+    return {static_cast<float>(northUp.X * cos_ + northUp.Y * sin_),
+            static_cast<float>(-northUp.X * sin_ + northUp.Y * cos_)};
+  }
   // The inverse: a point on the turned scope (a mouse position) as it lies
   // north up.
   gdip::PointF ToNorthUp(gdip::PointF screen) const;

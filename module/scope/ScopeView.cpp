@@ -58,8 +58,6 @@ float ScopeView::ScreenDegrees(double trueDegrees) const {
   return ToFloat(rotation_.Turns() ? rotation_.ScreenDegrees(trueDegrees) : trueDegrees);
 }
 
-PointF ScopeView::Turned(PointF northUp) const { return rotation_.Turns() ? rotation_.ToScreen(northUp) : northUp; }
-
 PointF ScopeView::Unturned(PointF screen) const { return rotation_.Turns() ? rotation_.ToNorthUp(screen) : screen; }
 
 PointF ScopeView::TargetPosition(int32_t slot) const {

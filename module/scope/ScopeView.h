@@ -87,7 +87,7 @@ class ScopeView {
   // scope as drawn and north up; all as they were while the scope does not
   // turn.
   float ScreenDegrees(double trueDegrees) const;
-  gdip::PointF Turned(gdip::PointF northUp) const;
+  gdip::PointF Turned(gdip::PointF northUp) const { return rotation_.Turns() ? rotation_.ToScreen(northUp) : northUp; }
   gdip::PointF Unturned(gdip::PointF screen) const;
 
   // A target that this frame shows, where it is drawn.

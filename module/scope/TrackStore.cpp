@@ -25,8 +25,6 @@ VerticalTrend TrendOf(double feetPerMinute) {
   return VerticalTrend::Level;
 }
 
-const TrackSample& Track::Sample(int age) const { return samples[(newestSample - age + kMaxSamples) % kMaxSamples]; }
-
 double Track::RateFromSamples() const {
   for (int age = 0; age < sampleCount; ++age) {
     const TrackSample& sample = Sample(age);

@@ -38,7 +38,7 @@ class Track {
   // Past positions, one per sampling tick: age 0 is the newest, up to
   // SampleCount() - 1 the oldest.
   int SampleCount() const { return sampleCount; }
-  const TrackSample& Sample(int age) const;
+  const TrackSample& Sample(int age) const { return samples[(newestSample - age + kMaxSamples) % kMaxSamples]; }
 
   // Feet per minute, positive climbing, from the newest sample at least 4 s
   // older than the target's latest values; 0 until there is one.
