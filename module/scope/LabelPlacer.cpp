@@ -20,9 +20,8 @@ constexpr float kSideTopLines = -2.0f;
 // of it: more than the rounding of the sums that place either box.
 constexpr float kSymbolClearance = 1.0f;
 
-}  // namespace
-
-gdip::PointF LabelPlaceOffset(int32_t place, float h, int32_t extraLines) {
+// Inline in the placer's loop over the eight places.
+inline gdip::PointF UsualOffset(int32_t place, float h, int32_t extraLines) {
   const float above = (kAboveLines - static_cast<float>(extraLines)) * h;
   switch (place) {
     case kLabelAbove: return {0.0f, above};
@@ -38,9 +37,9 @@ gdip::PointF LabelPlaceOffset(int32_t place, float h, int32_t extraLines) {
   }
 }
 
-gdip::PointF LabelPlacer::OffsetAt(int32_t place, float width, float height, float h, int32_t extraLines,
-                                   const SymbolReach* own) {
-  gdip::PointF offset = LabelPlaceOffset(place, h, extraLines);
+inline gdip::PointF ClearOffset(int32_t place, float width, float height, float h, int32_t extraLines,
+                                const SymbolReach* own) {
+  gdip::PointF offset = UsualOffset(place, h, extraLines);
   if (own == nullptr) return offset;
   switch (place) {
     case kLabelAbove:
@@ -56,9 +55,18 @@ gdip::PointF LabelPlacer::OffsetAt(int32_t place, float width, float height, flo
   return offset;
 }
 
+}  // namespace
+
+gdip::PointF LabelPlaceOffset(int32_t place, float h, int32_t extraLines) { return UsualOffset(place, h, extraLines); }
+
+gdip::PointF LabelPlacer::OffsetAt(int32_t place, float width, float height, float h, int32_t extraLines,
+                                   const SymbolReach* own) {
+  return ClearOffset(place, width, height, h, extraLines, own);
+}
+
 LabelBox LabelPlacer::BoxAt(gdip::PointF symbol, int32_t place, float width, float height, float lineHeight,
                             int32_t extraLines, const SymbolReach* own) {
-  const gdip::PointF offset = OffsetAt(place, width, height, lineHeight, extraLines, own);
+  const gdip::PointF offset = ClearOffset(place, width, height, lineHeight, extraLines, own);
   const float centreX = symbol.X + offset.X;
   const float top = symbol.Y + offset.Y;
   return {centreX - width * 0.5f, top, centreX + width * 0.5f, top + height};
