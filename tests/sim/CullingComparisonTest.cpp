@@ -16,27 +16,10 @@
 #include <gtest/gtest.h>
 
 #include "Canvas.h"
+#include "PixelDifference.h"
 #include "Simulation.h"
 
 namespace {
-
-struct Difference {
-  long pixels = 0;     // any channel differs
-  long beyondOne = 0;  // a channel differs by more than one level
-};
-
-Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  Difference d;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    int largest = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      largest = std::max(largest, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
-    }
-    d.pixels += largest > 0 ? 1 : 0;
-    d.beyondOne += largest > 1 ? 1 : 0;
-  }
-  return d;
-}
 
 // One run of the scenes with one module. The simulator hosts one scope at
 // a time, so the flavour that draws everything runs first and keeps its
@@ -79,7 +62,7 @@ class Comparison {
     if (keep_) frames_.push_back(pixels);
     if (kept_ == nullptr || compared_ >= kept_->frames_.size()) return;
     const std::vector<uint32_t>& before = kept_->frames_[compared_++];
-    const Difference d = Compare(pixels, before);
+    const PixelDifference d = ComparePixels(pixels, before);
     const long allowed = fastText_ ? static_cast<long>(pixels.size()) / 1000 : 0;
     const long counted = fastText_ ? d.beyondOne : d.pixels;
     if (counted > allowed) {
@@ -170,7 +153,11 @@ void Scenes(Comparison& c, const std::string& size) {
 
 const std::pair<int, int> kSizes[] = {{626, 552}, {313, 276}};
 
-TEST(CullingComparison, CullingLeavesEveryPixelAsItWas) {
+// Runs the scenes with the flavour that draws everything, keeping its
+// frames, then with the module (fast text on or off) compared frame by frame
+// with them; check then looks at the compared run.
+template <typename Check>
+void AgainstEverythingDrawn(bool fastText, Check check) {
   for (const auto& size : kSizes) {
     const std::string name = std::to_string(size.first) + "x" + std::to_string(size.second);
     Comparison whole(PELMORA_NO_CULLING_MODULE, false, size.first, size.second);
@@ -178,31 +165,25 @@ TEST(CullingComparison, CullingLeavesEveryPixelAsItWas) {
     whole.KeepFrames();
     Scenes(whole, name);
     whole.Finish();
-    Comparison culled(PELMORA_MODULE, false, size.first, size.second);
-    ASSERT_TRUE(culled.Ready());
-    culled.CompareWith(whole, false);
-    Scenes(culled, name);
-    EXPECT_EQ(culled.Compared(), whole.Kept());
-    EXPECT_EQ(culled.MostDiffering(), 0) << name;
+    Comparison tested(PELMORA_MODULE, fastText, size.first, size.second);
+    ASSERT_TRUE(tested.Ready());
+    tested.CompareWith(whole, fastText);
+    Scenes(tested, name);
+    EXPECT_EQ(tested.Compared(), whole.Kept());
+    check(tested, name);
   }
 }
 
+TEST(CullingComparison, CullingLeavesEveryPixelAsItWas) {
+  AgainstEverythingDrawn(
+      false, [](const Comparison& culled, const std::string& name) { EXPECT_EQ(culled.MostDiffering(), 0) << name; });
+}
+
 TEST(CullingComparison, FastTextIsWithinALevelAlmostEverywhere) {
-  for (const auto& size : kSizes) {
-    const std::string name = std::to_string(size.first) + "x" + std::to_string(size.second);
-    Comparison whole(PELMORA_NO_CULLING_MODULE, false, size.first, size.second);
-    ASSERT_TRUE(whole.Ready());
-    whole.KeepFrames();
-    Scenes(whole, name);
-    whole.Finish();
-    Comparison fast(PELMORA_MODULE, true, size.first, size.second);
-    ASSERT_TRUE(fast.Ready());
-    fast.CompareWith(whole, true);
-    Scenes(fast, name);
-    EXPECT_EQ(fast.Compared(), whole.Kept());
+  AgainstEverythingDrawn(true, [](const Comparison& fast, const std::string& name) {
     std::printf("fast text at %s: at most %ld pixels differ in any of %zu frames\n", name.c_str(), fast.MostDiffering(),
                 fast.Compared());
-  }
+  });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "Canvas.h"
 #include "GdiplusFlat.h"
+#include "PixelDifference.h"
 #include "drawing/GdiObjects.h"
 #include "drawing/TextCache.h"
 
@@ -86,24 +87,6 @@ class Element {
   gdip::GpFontFamily* family_ = nullptr;
 };
 
-struct Difference {
-  long pixels = 0;     // any channel differs
-  long beyondOne = 0;  // a channel differs by more than one level
-};
-
-Difference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-  Difference d;
-  for (size_t i = 0; i < a.size(); ++i) {
-    int largest = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      largest = std::max(largest, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
-    }
-    d.pixels += largest > 0 ? 1 : 0;
-    d.beyondOne += largest > 1 ? 1 : 0;
-  }
-  return d;
-}
-
 // A pair of elements: direct drawing on one, the cache on the other.
 struct Pair {
   Pair(int32_t width, int32_t height, int32_t slots) : direct(width, height), cached(width, height) {
@@ -134,7 +117,7 @@ TEST(TextCachePixels, CopiesGiveTheDirectPixels) {
                                static_cast<float>((i * 211) % 1060) - 530.0f + 7.2f * static_cast<float>(i % 4)};
         pair.Draw(i, kTexts[i % 10], origin, i % 5);
       }
-      const Difference d = Compare(pair.direct.Pixels(), pair.cached.Pixels());
+      const PixelDifference d = ComparePixels(pair.direct.Pixels(), pair.cached.Pixels());
       const std::string what =
           std::to_string(size[0]) + "x" + std::to_string(size[1]) + " frame " + std::to_string(frame);
       if (d.beyondOne != 0) {
@@ -168,7 +151,7 @@ long DriftingTexts(int32_t width, int32_t height, int frames, float unitsPerFram
       const int slot = shiftEvery > 0 ? (i + frame / shiftEvery) % texts : i;
       pair.Draw(slot, kTexts[i % 10], origin, i % 5);
     }
-    const Difference d = Compare(pair.direct.Pixels(), pair.cached.Pixels());
+    const PixelDifference d = ComparePixels(pair.direct.Pixels(), pair.cached.Pixels());
     if (d.beyondOne != 0) {
       pair.direct.Save("textcache-moving-direct.png");
       pair.cached.Save("textcache-moving-cached.png");
