@@ -24,4 +24,13 @@ inline float ToFloat(double value) {
   return static_cast<float>(value);
 }
 
+// std::fmod(x, y) for y > 0, to the last bit, with the usual case of x in
+// [0, 2y) inline: there the remainder is x or x - y, and x - y is exact
+// as x lies within a factor of two of y. fmod is a library call, and the
+// scope wraps bearings for every target of every frame.
+inline double WrappedFmod(double x, double y) {
+  if (x >= 0.0 && x < 2.0 * y) return x >= y ? x - y : x;
+  return std::fmod(x, y);
+}
+
 }  // namespace pelmora

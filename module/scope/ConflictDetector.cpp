@@ -50,15 +50,6 @@ bool ConflictDetector::Add(int32_t id, const Mover& mover, bool steady, uint8_t 
   return true;
 }
 
-float ConflictDetector::CpaSeconds(int32_t id) const {
-  if (id < 0 || id >= kMaxMovers) return kNoConflict;
-  const float steady = steadyCpa_[id];
-  const float frame = frameCpa_[id];
-  if (steady < 0.0f) return frame;
-  if (frame < 0.0f) return steady;
-  return std::min(steady, frame);
-}
-
 void ConflictDetector::Detect(const ConflictLimits& limits, uint32_t steadyGeneration) {
   work_ = Work();
   framePairCount_ = 0;

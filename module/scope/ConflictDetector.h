@@ -53,7 +53,15 @@ class ConflictDetector {
 
   bool InConflict(int32_t id) const { return CpaSeconds(id) >= 0.0f; }
   // The time to closest approach of the id's earliest conflict, or -1.
-  float CpaSeconds(int32_t id) const;
+  // Inline: the drawing asks for every target's, several times a frame.
+  float CpaSeconds(int32_t id) const {
+    if (id < 0 || id >= kMaxMovers) return -1.0f;
+    const float steady = steadyCpa_[id];
+    const float frame = frameCpa_[id];
+    if (steady < 0.0f) return frame;
+    if (frame < 0.0f) return steady;
+    return frame < steady ? frame : steady;
+  }
 
   // Conflict pairs of this frame, steady ones first; at most 2 x kMaxPairs.
   int32_t PairCount() const { return steadyPairCount_ + framePairCount_; }

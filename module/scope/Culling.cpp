@@ -67,9 +67,33 @@ CullWindow::CullWindow(const PixelMap& map, int32_t widthPixels, int32_t heightP
     : map_(map),
       widthPixels_(static_cast<float>(widthPixels)),
       heightPixels_(static_cast<float>(heightPixels)),
-      culls_(true) {}
+      culls_(true) {
+  // Not turned nor mirrored, and small enough that moderate boxes stay
+  // finite in pixels.
+  constexpr float kLargestScale = 1e6f;
+  constexpr float kFarthestShift = 1e30f;
+  const bool plain = map.m12 == 0.0f && map.m21 == 0.0f && map.m11 > 0.0f && map.m22 > 0.0f &&
+                     map.m11 <= kLargestScale && map.m22 <= kLargestScale && std::fabs(map.dx) <= kFarthestShift &&
+                     std::fabs(map.dy) <= kFarthestShift;
+  surelyOut_ = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+  if (!plain) {
+    surelyIn_ = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+    return;
+  }
+  // The pixel edges of the window, a pixel further in and out, back in
+  // design units. A pixel is thousands of times the rounding of either
+  // side's arithmetic, and both are monotonic, so the boxes these decide
+  // are decided the same way in pixels.
+  const auto designX = [&](double pixels) { return static_cast<float>((pixels - map.dx) / map.m11); };
+  const auto designY = [&](double pixels) { return static_cast<float>((pixels - map.dy) / map.m22); };
+  const double low = -kMarginPixels;
+  const double right = widthPixels_ + kMarginPixels;
+  const double bottom = heightPixels_ + kMarginPixels;
+  surelyIn_ = {designX(low + 1.0), designY(low + 1.0), designX(right - 1.0), designY(bottom - 1.0)};
+  surelyOut_ = {designX(low - 1.0), designY(low - 1.0), designX(right + 1.0), designY(bottom + 1.0)};
+}
 
-bool CullWindow::MayTouch(const DesignBox& box) const {
+bool CullWindow::MayTouchPixels(const DesignBox& box) const {
   if (!culls_) return true;
   float left;
   float right;
@@ -103,14 +127,6 @@ bool CullWindow::MayTouch(const DesignBox& box) const {
            top > heightPixels_ + kMarginPixels);
 }
 
-DesignBox LineBounds(PointF a, PointF b, float penWidth) {
-  DesignBox box;
-  Span(a.X, b.X, box.left, box.right);
-  Span(a.Y, b.Y, box.top, box.bottom);
-  if (std::isnan(a.X) || std::isnan(a.Y) || std::isnan(b.X) || std::isnan(b.Y)) return kUnknownBox;
-  return Inflated(box, std::fabs(penWidth) * 0.5f);
-}
-
 DesignBox PolygonBounds(const PointF* points, int32_t count, float penWidth) {
   if (points == nullptr || count <= 0) return kUnknownBox;
   DesignBox box = {INFINITY, INFINITY, -INFINITY, -INFINITY};
@@ -122,20 +138,15 @@ DesignBox PolygonBounds(const PointF* points, int32_t count, float penWidth) {
   return Inflated(box, std::fabs(penWidth) * 0.5f * kMiterLimit);
 }
 
-DesignBox EllipseBounds(float x, float y, float width, float height, float penWidth) {
-  if (std::isnan(x + width) || std::isnan(y + height)) return kUnknownBox;
-  DesignBox box;
-  Span(x, x + width, box.left, box.right);
-  Span(y, y + height, box.top, box.bottom);
-  return Inflated(box, std::fabs(penWidth) * 0.5f);
-}
-
 DesignBox TextBounds(PointF origin, const Char* text, float emDesignUnits) {
   if (text == nullptr) return kUnknownBox;
-  int characters = 0;
-  for (const Char* c = text; *c != 0; ++c, ++characters) {
+  const Char* c = text;
+  for (; *c != 0; ++c) {
+    // Printable ASCII, nearly every character of a data block, in one test.
+    if (static_cast<Char>(*c - 0x20) < 0x5F) continue;
     if (BreaksLayout(*c)) return kUnknownBox;
   }
+  const auto characters = c - text;
   const float em = std::fabs(emDesignUnits);
   const float halfWidth = (static_cast<float>(characters) * kGlyphAdvanceEm + kTextPaddingEm) * em;
   return {origin.X - halfWidth, origin.Y - kTextAboveEm * em, origin.X + halfWidth, origin.Y + kTextBelowEm * em};

@@ -6,6 +6,7 @@
 // so a turned or scaled scope culls as exactly as a plain one.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "GdiplusFlat.h"
@@ -56,20 +57,61 @@ class CullWindow {
   CullWindow(const PixelMap& map, int32_t widthPixels, int32_t heightPixels);
 
   // False only when nothing inside the box can reach a pixel of the element.
-  bool MayTouch(const DesignBox& box) const;
+  // Asked for every dot, symbol, leader and line of text: most boxes lie a
+  // pixel or more inside or outside the window's edge, where the window in
+  // design units decides as the pixel arithmetic would, with a comparison
+  // per side. Boxes nearer the edge, NaN and turned maps take the pixels.
+  bool MayTouch(const DesignBox& box) const {
+    if (box.right >= surelyIn_.left && box.left <= surelyIn_.right && box.bottom >= surelyIn_.top &&
+        box.top <= surelyIn_.bottom) {
+      return true;
+    }
+    // Only boxes of moderate numbers: the pixels count NaN, and infinities
+    // that cancel, as touching. Either edge of a side may be the larger.
+    if (Moderate(box.left) && Moderate(box.top) && Moderate(box.right) && Moderate(box.bottom) &&
+        (Larger(box.left, box.right) < surelyOut_.left || Smaller(box.left, box.right) > surelyOut_.right ||
+         Larger(box.top, box.bottom) < surelyOut_.top || Smaller(box.top, box.bottom) > surelyOut_.bottom)) {
+      return false;
+    }
+    return MayTouchPixels(box);
+  }
 
  private:
+  // Far from overflowing through any map the window decides in design units.
+  static constexpr float kModerate = 1e30f;
+  static bool Moderate(float v) { return std::fabs(v) < kModerate; }
+  static float Smaller(float a, float b) { return a < b ? a : b; }
+  static float Larger(float a, float b) { return a > b ? a : b; }
+  bool MayTouchPixels(const DesignBox& box) const;
+
   PixelMap map_;
   float widthPixels_ = 0.0f;
   float heightPixels_ = 0.0f;
   bool culls_ = false;
+  // In design units: a box reaching a pixel into the window's edges touches,
+  // one that ends a pixel short of them does not. Without culling (or a map
+  // that is turned or mirrored) the first takes every box, the second none.
+  DesignBox surelyIn_ = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+  DesignBox surelyOut_ = {-INFINITY, -INFINITY, INFINITY, INFINITY};
 };
 
 // Bounds of the scope's drawing, ink included; pen widths in design units.
-DesignBox LineBounds(gdip::PointF a, gdip::PointF b, float penWidth);
+// The box of two corners and the pen's reach: inline, as every dot, symbol
+// and leader asks for one.
+inline DesignBox CornerBounds(float x0, float y0, float x1, float y1, float penWidth) {
+  const float ink = std::fabs(penWidth) * 0.5f;
+  return {(x0 < x1 ? x0 : x1) - ink, (y0 < y1 ? y0 : y1) - ink, (x0 > x1 ? x0 : x1) + ink, (y0 > y1 ? y0 : y1) + ink};
+}
+inline DesignBox LineBounds(gdip::PointF a, gdip::PointF b, float penWidth) {
+  if (std::isnan(a.X) || std::isnan(a.Y) || std::isnan(b.X) || std::isnan(b.Y)) return {NAN, NAN, NAN, NAN};
+  return CornerBounds(a.X, a.Y, b.X, b.Y, penWidth);
+}
 // A polygon's outline (penWidth > 0, corners mitred) or its fill (0).
 DesignBox PolygonBounds(const gdip::PointF* points, int32_t count, float penWidth);
-DesignBox EllipseBounds(float x, float y, float width, float height, float penWidth);
+inline DesignBox EllipseBounds(float x, float y, float width, float height, float penWidth) {
+  if (std::isnan(x + width) || std::isnan(y + height)) return {NAN, NAN, NAN, NAN};
+  return CornerBounds(x, y, x + width, y + height, penWidth);
+}
 // One line of text drawn at origin, left-aligned or centred on it, with an
 // em of emDesignUnits. Control characters and line separators may break the
 // text into lines or tabs of any width: such text is unbounded.

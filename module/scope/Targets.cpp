@@ -30,8 +30,8 @@ constexpr float kLineHeightFactor = 1.2f;
 // Bearing from the own aircraft in degrees clockwise from true north, from
 // the great-circle bearing (radians, sign reversed).
 float BearingDegrees(float bearingRadians) {
-  const double u = std::fmod(kTwoPi - bearingRadians, kTwoPi);
-  return static_cast<float>(std::fmod(u * kDegreesPerRadian + 360.0, 360.0));
+  const double u = WrappedFmod(kTwoPi - bearingRadians, kTwoPi);
+  return static_cast<float>(WrappedFmod(u * kDegreesPerRadian + 360.0, 360.0));
 }
 
 // History dots: design radius 2.

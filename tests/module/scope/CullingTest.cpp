@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "GdiplusFake.h"
 #include "scope/Culling.h"
@@ -127,10 +128,44 @@ TEST(CullingWindow, CullsOnlyBeyondTheMarginOfEveryEdge) {
   }
 }
 
+// The window in design units decides boxes a pixel or more from its edges;
+// it must decide them exactly as the pixels of the box's corners do, at
+// every size and on all four edges.
+TEST(CullingWindow, DecidesNearEveryEdgeAsTheCornersPixelsDo) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> pixelsOut(-6.0f, 6.0f);
+  std::uniform_real_distribution<float> extent(0.0f, 4.0f);
+  std::uniform_real_distribution<float> along(-700.0f, 700.0f);
+  for (const Size& size : kSizes) {
+    const PixelMap map = ElementMap(size.width, size.height);
+    const CullWindow window(map, size.width, size.height);
+    const float width = static_cast<float>(size.width);
+    const float height = static_cast<float>(size.height);
+    for (int i = 0; i < 20000; ++i) {
+      // A box of up to four pixels each way, near one edge's margin.
+      DesignBox box = BeyondEdge(size, i % 4, 2.0f + pixelsOut(random));
+      const float grow = extent(random) * 1252.0f / width;
+      const float shift = along(random);
+      if (i % 4 < 2) {
+        box = {box.left - grow, box.top + shift, box.right, box.bottom + shift + grow};
+      } else {
+        box = {box.left + shift, box.top - grow, box.right + shift + grow, box.bottom};
+      }
+      const PointF a = map.Apply({box.left, box.top});
+      const PointF b = map.Apply({box.right, box.bottom});
+      const bool pixelsTouch = !(b.X < -2.0f || a.X > width + 2.0f || b.Y < -2.0f || a.Y > height + 2.0f);
+      ASSERT_EQ(window.MayTouch(box), pixelsTouch)
+          << size.width << "x" << size.height << " box " << box.left << " " << box.top << " " << box.right << " "
+          << box.bottom;
+    }
+  }
+}
+
 TEST(CullingWindow, UnknownBoxesAndWindowsWithoutAnElementCullNothing) {
   const CullWindow window(ElementMap(626, 552), 626, 552);
   const DesignBox unknown[] = {
       {NAN, 0, 1, 1}, {5000, 5000, 5001, NAN}, {-INFINITY, -INFINITY, INFINITY, INFINITY},  // the whole plane
+      {-INFINITY, 5000, INFINITY, 5001},  // infinities that cancel
   };
   for (const DesignBox& box : unknown) {
     EXPECT_TRUE(window.MayTouch(box)) << box.left << " " << box.top << " " << box.right << " " << box.bottom;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "TrafficScope.h"
+#include "core/Numeric.h"
 
 namespace {
 
@@ -288,6 +289,45 @@ TEST_F(Targets, AnEmptyPickMatchesNothing) {
   EXPECT_EQ(fake::CountOf("GdipFillPolygon"), 0u);
   EXPECT_EQ(fake::CountOf("GdipDrawPolygon"), 1u);
   EXPECT_EQ(view->Picks().first.slot, 0) << "not moved to the target in slot 1";
+}
+
+}  // namespace
+
+namespace {
+
+// Targets are placed by bearings wrapped into a turn: the inline wrap must
+// give fmod's result to the last bit, at the ends of its range and beyond.
+TEST(BearingWrap, IsFmodToTheLastBit) {
+  const double turn = 6.283185307179586;
+  const double values[] = {0.0,
+                           -0.0,
+                           1e-300,
+                           3.0,
+                           std::nextafter(turn, 0.0),
+                           turn,
+                           std::nextafter(turn, 10.0),
+                           turn + 3.141592653589793,
+                           std::nextafter(2.0 * turn, 0.0),
+                           2.0 * turn,
+                           7.0 * turn + 0.5,
+                           -1e-9,
+                           -4.0,
+                           1e300,
+                           INFINITY,
+                           -INFINITY,
+                           NAN};
+  for (const double divisor : {turn, 360.0}) {
+    for (const double v : values) {
+      const double x = divisor == 360.0 ? v * 57.29577951308232 : v;
+      const double expected = std::fmod(x, divisor);
+      const double wrapped = pelmora::WrappedFmod(x, divisor);
+      if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(wrapped)) << x;
+      } else {
+        EXPECT_EQ(std::memcmp(&expected, &wrapped, sizeof expected), 0) << x << " mod " << divisor;
+      }
+    }
+  }
 }
 
 }  // namespace
