@@ -61,6 +61,9 @@ struct InkBox {
   int32_t right;  // one past
   int32_t bottom;
   bool Empty() const { return right <= left; }
+  bool operator==(const InkBox& o) const {
+    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+  }
 };
 
 InkBox InkOf(const uint32_t* pixels, int32_t width, int32_t height) {
@@ -143,7 +146,11 @@ bool InkAtBorder(const uint32_t* pixels, int32_t width, int32_t height, int32_t 
 // One slot: the text its bitmap holds, what it was drawn with, and the
 // phases at which the bitmap is known to give the direct drawing's pixels.
 struct TextCache::Entry {
+  // Over the part of the slot's pixels that holds ink, or over all of them
+  // when there is none: the rest is transparent, and copying transparent
+  // pixels leaves the scope as it was, so only the ink is copied.
   GpBitmap* bitmap = nullptr;
+  InkBox copied = {};
   Char text[kMaxCharacters + 1] = {};
   const void* font = nullptr;
   const void* brush = nullptr;
@@ -256,10 +263,15 @@ void TextCache::Store(Entry& entry, const Char* text, const FontRecord* font, co
   entry.valid = true;
   entry.hash = HashOf(entry.text, entry.font, entry.brush, entry.format);
   Index(slot);
-  if (entry.bitmap == nullptr) {
-    GdipCreateBitmapFromScan0(width_, height_, width_ * 4, kPixelFormat32bppPArgb,
-                              reinterpret_cast<unsigned char*>(Pixels(slot)), &entry.bitmap);
-  }
+  InkBox copied = InkOf(Pixels(slot), width_, height_);
+  if (copied.Empty()) copied = {0, 0, width_, height_};
+  if (entry.bitmap != nullptr && copied == entry.copied) return;
+  if (entry.bitmap != nullptr) GdipDisposeImage(entry.bitmap);
+  entry.bitmap = nullptr;
+  entry.copied = copied;
+  uint32_t* first = Pixels(slot) + static_cast<size_t>(copied.top) * width_ + copied.left;
+  GdipCreateBitmapFromScan0(copied.right - copied.left, copied.bottom - copied.top, width_ * 4, kPixelFormat32bppPArgb,
+                            reinterpret_cast<unsigned char*>(first), &entry.bitmap);
 }
 
 int32_t TextCache::FindEntry(const Char* text, const void* font, const void* brush, const void* format) const {
@@ -304,9 +316,15 @@ void TextCache::Exchange(int32_t slot, int32_t entry) {
 // The slot's bitmap onto the scope, its top-left corner at a whole pixel.
 void TextCache::Copy(GraphicsRecord& graphics, Entry& entry, int32_t left, int32_t top) {
   ++counts_.copies;
-  graphics.ResetWorldTransform();
-  graphics.DrawImage(entry.bitmap, left, top, width_, height_);
-  transform_.ApplyTo(graphics);
+  if (!transformSetAside_) graphics.ResetWorldTransform();
+  transformSetAside_ = true;
+  const InkBox& box = entry.copied;
+  graphics.DrawImage(entry.bitmap, left + box.left, top + box.top, box.right - box.left, box.bottom - box.top);
+}
+
+void TextCache::Finish(GraphicsRecord& graphics) {
+  if (transformSetAside_) transform_.ApplyTo(graphics);
+  transformSetAside_ = false;
 }
 
 // Halves the gap of one axis' span a few times: draws at the gap's middle
@@ -341,6 +359,7 @@ void TextCache::Probe(Entry& entry, bool alongX, PointF phase, const Char* text,
 void TextCache::Draw(GraphicsRecord& graphics, int32_t slot, const Char* text, const FontRecord* font, PointF origin,
                      const BrushRecord* brush, const StringFormatRecord* format) {
   auto direct = [&] {
+    Finish(graphics);
     ++counts_.direct;
     graphics.DrawText(text, font, origin, brush, format);
   };

@@ -100,9 +100,13 @@ class TextCache {
 
   // Draws text as graphics.DrawText(text, font, origin, brush, format)
   // would, through slot's bitmap when it can. graphics' world transform
-  // must be the prepared one; it is again when this returns.
+  // must be the prepared one, or set aside by the Draw before: a copy sets
+  // it aside and leaves it so, for the next copy in a run (the lines of a
+  // data block) to do without setting it twice.
   void Draw(GraphicsRecord& graphics, int32_t slot, const gdip::Char* text, const FontRecord* font, gdip::PointF origin,
             const BrushRecord* brush, const StringFormatRecord* format);
+  // After a run of Draws: graphics' world transform is the prepared one again.
+  void Finish(GraphicsRecord& graphics);
 
   const Counts& DrawCounts() const { return counts_; }
 
@@ -148,6 +152,7 @@ class TextCache {
   gdip::GpBitmap* scratch_ = nullptr;
   RecordPtr<GraphicsRecord> scratchGraphics_;
   int32_t probesLeft_ = kProbesPerFrame;
+  bool transformSetAside_ = false;  // by a copy, until Finish
   Counts counts_;
 };
 

@@ -384,6 +384,7 @@ void ScopeView::DrawDataBlock(int32_t slot, int32_t place, const PointF* placed)
     const Char* text = BlockLineText(line, target, arrow, label, capacity);
     DrawBlockLine(block, line, text, {origin.X, origin.Y + static_cast<float>(line) * h}, aligned);
   }
+  if (options_.fastText) textCache_.Finish(*Graphics());
   if (!InConflict(static_cast<uint32_t>(slot))) return;
   FormatCpaLabel(label, capacity, conflicts_.CpaSeconds(slot));
   DrawBlockLine(block, kCpaLine, label, {origin.X, origin.Y + static_cast<float>(lines) * h}, aligned);

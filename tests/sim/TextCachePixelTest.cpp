@@ -97,6 +97,7 @@ struct Pair {
   void Draw(int32_t slot, const gdip::Char* text, PointF origin, int band) {
     direct.graphics.DrawText(text, &direct.font, origin, &direct.brushes[band], &direct.format);
     cache.Draw(cached.graphics, slot, text, &cached.font, origin, &cached.brushes[band], &cached.format);
+    cache.Finish(cached.graphics);
   }
   Element direct;
   Element cached;

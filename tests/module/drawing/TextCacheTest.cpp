@@ -137,6 +137,7 @@ TEST_F(TextCacheCalls, DrawsOnceThenCopiesAtWholePixelsWithTheTransformPutBack) 
   fake::Reset();
   Draw(1, u"AAX100", {10.3f, 20.7f});
   Draw(1, u"AAX100", {10.3f, 20.7f});
+  cache->Finish(scope);
   EXPECT_EQ(StringsOn(scope.handle, true), 0u) << "nothing is laid out on the scope";
   EXPECT_EQ(StringsOn(scope.handle, false), 1u) << "the text is laid out once, into the scratch bitmap";
   const auto copies = fake::CallsNamed("GdipDrawImageRectI");
@@ -151,7 +152,9 @@ TEST_F(TextCacheCalls, DrawsOnceThenCopiesAtWholePixelsWithTheTransformPutBack) 
   EXPECT_NEAR(copies[0].args[1], 286.0 - originY, 1e-3);
   EXPECT_EQ(copies[0].args, copies[1].args);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(fake::Object(scope.handle)->m[i], matrixBefore[i]) << i;
-  EXPECT_EQ(fake::CountOf("GdipResetWorldTransform"), 2u) << "set aside for each copy";
+  EXPECT_EQ(fake::CountOf("GdipResetWorldTransform"), 1u) << "set aside once for a run of copies";
+  cache->Finish(scope);
+  EXPECT_EQ(fake::CountOf("GdipScaleWorldTransform"), 1u) << "and put back once";
   EXPECT_EQ(cache->DrawCounts().renders, 1);
   EXPECT_EQ(cache->DrawCounts().copies, 2);
 }
@@ -251,6 +254,14 @@ TEST_F(TextCacheCalls, WhatCannotBeCachedIsDrawnOnTheScope) {
   EXPECT_EQ(bounded.DrawCounts().direct, 1);
   bounded.Draw(scope, 0, u"AAX100", &font, {1.0f, 2.0f}, &brush, &format);
   EXPECT_EQ(bounded.DrawCounts().copies, 1);
+
+  // Drawn directly right after a copy: the scope's transform comes back first.
+  fake::Reset();
+  bounded.Draw(scope, 0, u"A TEXT OF SIXTEEN", &font, {1.0f, 2.0f}, &brush, &format);
+  std::vector<std::string> names;
+  for (const fake::Call& c : fake::Calls()) names.push_back(c.name);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"GdipScaleWorldTransform", "GdipTranslateWorldTransform", "GdipDrawString"}));
 }
 
 TEST_F(TextCacheCalls, BitmapsAreMadeOnFirstUseAndAllReleased) {
