@@ -21,6 +21,13 @@ double DistanceOverSine(double sineSquared) {
   return 1.0 + x * (1.0 / 6.0 + x * (3.0 / 40.0 + x * (5.0 / 112.0 + x * (35.0 / 1152.0))));
 }
 
+// Within the distance Project places (30 degrees), the map stretches
+// distances across the line of sight by at most 30 degrees over their sine,
+// 1.047. The series and the rounding move points by less than 1e-4 of their
+// distance from the centre; a design unit more covers the rest.
+constexpr double kMostStretch = 1.05;
+constexpr double kSeriesSlack = 1e-4;
+
 }  // namespace
 
 GeoFix GeoFix::At(double latitudeDegrees, double longitudeDegrees) {
@@ -46,6 +53,12 @@ bool ScopeProjection::Project(const GeoFix& fix, gdip::PointF& point) const {
   const double scale = DistanceOverSine(sineSquared) * unitsPerRadian;
   point = {static_cast<float>(east * scale), static_cast<float>(-north * scale)};
   return true;
+}
+
+float ScopeProjection::ReachUnits(double radians, gdip::PointF point) const {
+  const double apart = radians * unitsPerRadian * kMostStretch;
+  const double fromCentre = std::fabs(point.X) + std::fabs(point.Y) + apart;
+  return static_cast<float>(apart + kSeriesSlack * fromCentre + 1.0);
 }
 
 }  // namespace pelmora

@@ -38,6 +38,11 @@ class ScopeProjection {
   // one that is not a number.
   bool Project(const GeoFix& fix, gdip::PointF& point) const;
 
+  // At least the distance, in design units, between the points of two fixes
+  // that Project places and that lie `radians` apart, one of them at
+  // `point` (or turned from there about the centre).
+  float ReachUnits(double radians, gdip::PointF point) const;
+
  private:
   GeoFix centre;
   double unitsPerRadian = 0.0;

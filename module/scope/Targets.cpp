@@ -178,16 +178,26 @@ ScopeView::Ink ScopeView::InkOf(uint32_t slot, int band) const {
 
 // The target's past positions, newest first, as small dots in its band's
 // colour, turned with the scope; dots that cannot reach the element are
-// left out.
+// left out, all at once where none lies within reach of it.
 void ScopeView::DrawHistory(const ShownTarget& shown, const ScopeProjection& projection) {
   const Track* track = tracks_.TrackOf(shown.slot);
   if (track == nullptr) return;
   const int32_t dots = std::min(options_.historyDots, track->SampleCount());
+  if (dots <= 0) return;
   const gdi::BrushRecord* brush = resources_.altitudeBrushes[shown.band].get();
+  // Every dot's box lies in this one about the newest, so when it cannot
+  // reach the element, none of theirs can.
+  PointF newest;
+  const bool newestPlaced = projection.Project(track->Sample(0).position, newest);
+  if (newestPlaced) {
+    newest = Turned(newest);
+    const float reach = projection.ReachUnits(track->SpreadRadians(), newest) + kHistoryDotRadius;
+    if (!viewport_.Cull().MayTouch({newest.X - reach, newest.Y - reach, newest.X + reach, newest.Y + reach})) return;
+  }
   for (int32_t age = 0; age < dots; ++age) {
-    PointF dot;
-    if (!projection.Project(track->Sample(age).position, dot)) continue;
-    dot = Turned(dot);
+    PointF dot = newest;
+    if (age == 0 ? !newestPlaced : !projection.Project(track->Sample(age).position, dot)) continue;
+    if (age > 0) dot = Turned(dot);
     const float left = dot.X - kHistoryDotRadius;
     const float top = dot.Y - kHistoryDotRadius;
     const float size = 2.0f * kHistoryDotRadius;

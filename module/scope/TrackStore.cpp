@@ -1,6 +1,7 @@
 #include "scope/TrackStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -15,6 +16,16 @@ uint32_t KeyHash(const char* callsign, TrafficSource source) {
   uint32_t hash = 2166136261u;
   for (const char* c = callsign; *c != '\0'; ++c) hash = (hash ^ static_cast<uint8_t>(*c)) * 16777619u;
   return (hash ^ static_cast<uint32_t>(source)) * 16777619u;
+}
+
+// The angle between two fixes from the chord between their points on the
+// unit sphere, which stays accurate for fixes close together.
+double AngleBetween(const GeoFix& a, const GeoFix& b) {
+  const double dx = a.cosLatitude * a.cosLongitude - b.cosLatitude * b.cosLongitude;
+  const double dy = a.cosLatitude * a.sinLongitude - b.cosLatitude * b.sinLongitude;
+  const double dz = a.sinLatitude - b.sinLatitude;
+  const double halfChord = 0.5 * std::sqrt(dx * dx + dy * dy + dz * dz);
+  return 2.0 * std::asin(std::min(halfChord, 1.0));
 }
 
 }  // namespace
@@ -34,6 +45,14 @@ double Track::RateFromSamples() const {
     }
   }
   return 0.0;
+}
+
+double Track::SpreadFromSamples() const {
+  double widest = 0.0;
+  for (int age = 1; age < sampleCount; ++age) {
+    widest = std::max(widest, AngleBetween(Sample(0).position, Sample(age).position));
+  }
+  return widest;
 }
 
 TrackStore::TrackStore() { Clear(); }
@@ -99,6 +118,7 @@ void TrackStore::Update(Track& track, const TrafficTarget& target, bool isNew) {
     track.samples[track.newestSample] = {GeoFix::At(track.latitude, track.longitude), track.altitudeFeet,
                                          track.valuesTimeSeconds};
     track.sampleCount = std::min(track.sampleCount + 1, Track::kMaxSamples);
+    track.spreadRadians = track.SpreadFromSamples();
   }
   if (changed || sampling) track.verticalRate = track.RateFromSamples();
 }

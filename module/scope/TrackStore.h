@@ -40,6 +40,10 @@ class Track {
   int SampleCount() const { return sampleCount; }
   const TrackSample& Sample(int age) const { return samples[(newestSample - age + kMaxSamples) % kMaxSamples]; }
 
+  // The widest angle, in radians, between the newest sample and any other:
+  // how far from the newest the history dots can lie.
+  double SpreadRadians() const { return spreadRadians; }
+
   // Feet per minute, positive climbing, from the newest sample at least 4 s
   // older than the target's latest values; 0 until there is one.
   double VerticalRateFeetPerMinute() const { return verticalRate; }
@@ -67,12 +71,14 @@ class Track {
   TrackSample samples[kMaxSamples];
   int newestSample = 0;
   int sampleCount = 0;
+  double spreadRadians = 0.0;
   int32_t labelPlace = -1;
   // Worked out whenever the values or the samples change: asked for
   // several times a frame, by the trend and the conflict alert.
   double verticalRate = 0.0;
 
   double RateFromSamples() const;
+  double SpreadFromSamples() const;
 };
 
 class TrackStore {

@@ -247,6 +247,39 @@ TEST_F(TargetOptions, HistoryDotsSitWhereTheTargetWasAfterTheOwnAircraftMovesAnd
   }
 }
 
+// Dots are culled one by one, and a whole track at once where none can
+// reach the element: a target whose newest sample lies outside the element
+// keeps the older dots still inside it, and a track far outside draws none.
+TEST_F(TargetOptions, HistoryDotsInsideTheElementStayWhenTheirTargetHasLeftIt) {
+  sim::Scenario scenario = EmptyArea();
+  // Zoom step 13 shows 22.7 NM to either side and lists traffic to 28 NM;
+  // at 480 kt the samples lie 0.53 NM apart.
+  scenario.ai = {Ai("LEAVING", At(0.0, 21.5), 15000, 90, 480), Ai("GONE", At(0.0, -26.0), 15000, 270, 480)};
+  Start(scenario, 13);
+  SetOption("HistoryDots", 10);
+  Run(13.0);
+  FreshFrame();
+  // The dots each sample gets from the rule for one dot alone.
+  const pelmora::ScopeProjection projection(pelmora::Module().ownPosition, view->View().UnitsPerNm());
+  const auto touches = [&](const pelmora::GeoFix& fix) {
+    gdip::PointF dot;
+    return projection.Project(fix, dot) &&
+           view->View().Cull().MayTouch(pelmora::EllipseBounds(dot.X - 2.0f, dot.Y - 2.0f, 4.0f, 4.0f, 0.0f));
+  };
+  size_t expected = 0;
+  for (uint32_t slot : {1u, 2u}) {
+    const pelmora::Track* track = view->Tracks().TrackOf(slot);
+    ASSERT_NE(track, nullptr) << slot;
+    ASSERT_EQ(track->SampleCount(), 4) << "samples at 0, 4, 8 and 12 s";
+    EXPECT_FALSE(touches(track->Sample(0).position)) << "the newest lies outside the element";
+    for (int age = 0; age < track->SampleCount(); ++age) expected += touches(track->Sample(age).position);
+  }
+  EXPECT_GE(expected, 2u) << "older samples of the first target lie inside";
+  size_t drawn = 0;
+  for (const Call& c : fake::CallsNamed("GdipFillEllipse")) drawn += c.args[2] == 4.0;
+  EXPECT_EQ(drawn, expected);
+}
+
 TEST_F(TargetOptions, HistoriesFollowCallSignsThroughAReorderedRefresh) {
   sim::Scenario scenario = EmptyArea();
   scenario.ai = {Ai("NORTH", At(4, 0), 5000, 90, 300), Ai("SOUTH", At(-4, 0), 5000, 270, 300)};
