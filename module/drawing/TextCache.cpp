@@ -98,7 +98,11 @@ void PhaseSpan::Learn(float phase, int shift) {
 }
 
 bool PhaseSpan::Find(float phase, int& shift) const {
-  for (int candidate : {0, 1, -1}) {
+  if (low_ <= phase && phase <= high_) {
+    shift = 0;
+    return true;
+  }
+  for (int candidate : {1, -1}) {
     const float offset = phase - static_cast<float>(candidate);
     if (low_ <= offset && offset <= high_) {
       shift = candidate;
@@ -363,7 +367,7 @@ void TextCache::Draw(GraphicsRecord& graphics, int32_t slot, const Char* text, c
     ++counts_.direct;
     graphics.DrawText(text, font, origin, brush, format);
   };
-  if (slot < 0 || slot >= slots_ || text == nullptr || Length(text) > kMaxCharacters) return direct();
+  if (slot < 0 || slot >= slots_ || text == nullptr) return direct();
   // Where the layout origin lands in pixels: a whole pixel and a phase.
   const double x = (static_cast<double>(origin.X) + transform_.dx) * transform_.scaleX;
   const double y = (static_cast<double>(origin.Y) + transform_.dy) * transform_.scaleY;
@@ -374,14 +378,18 @@ void TextCache::Draw(GraphicsRecord& graphics, int32_t slot, const Char* text, c
   const int32_t left = static_cast<int32_t>(wholeX) - originX_;
   const int32_t top = static_cast<int32_t>(wholeY) - originY_;
 
-  if (!entries_[slotEntry_[slot]].Holds(text, font, brush, format)) {
+  // A stored text is never longer than a bitmap holds, so only a text that
+  // the slot does not hold needs its length checked.
+  bool holds = entries_[slotEntry_[slot]].Holds(text, font, brush, format);
+  if (!holds) {
+    if (Length(text) > kMaxCharacters) return direct();
     const int32_t found = FindEntry(text, HandleOf(font), HandleOf(brush), HandleOf(format));
     if (found >= 0) Exchange(slot, found);
+    holds = found >= 0;
   }
   const int32_t stored = slotEntry_[slot];  // whose bitmap holds the slot's rendering
   Entry& entry = entries_[stored];
   entry.drawnFrame = frame_;
-  const bool holds = entry.Holds(text, font, brush, format);
   if (holds && entry.direct) return direct();
   int shiftX = 0;
   int shiftY = 0;
