@@ -9,6 +9,11 @@ namespace pelmora {
 namespace {
 
 constexpr float kNoConflict = -1.0f;
+// The sweeps' radii and the lateral limit grow by a millionth, and their
+// sum by a micro-NM: far more than the rounding of positions of some
+// thousand NM in doubles.
+constexpr double kSweepGrowth = 1.000001;
+constexpr double kSweepMarginNm = 1e-6;
 
 // The cells along one axis for values from low to high, each at least
 // minimum wide; wider when more than maxCells would be needed.
@@ -126,12 +131,18 @@ void ConflictDetector::BuildGrid(const ConflictLimits& limits) {
   for (int32_t i = count_ - 1; i >= 0; --i) {
     const int32_t k = --cellStart_[cellOf_[i]];
     inCells_[k] = movers_[i];
+    const Mover& mover = movers_[i];
+    const double halfSeconds = 0.5 * limits.lookAheadSeconds;
+    sweeps_[k] = {mover.xNm + mover.xNmPerSecond * halfSeconds, mover.yNm + mover.yNmPerSecond * halfSeconds,
+                  std::sqrt(mover.xNmPerSecond * mover.xNmPerSecond + mover.yNmPerSecond * mover.yNmPerSecond) *
+                      halfSeconds * kSweepGrowth};
     idsInCells_[k] = ids_[i];
     steadyInCells_[k] = steady_[i];
     groupsInCells_[k] = groups_[i];
     cellOfSorted[k] = cellOf_[i];
   }
   std::copy(cellOfSorted, cellOfSorted + count_, cellOf_);
+  sweepSlackNm_ = limits.lateralNm * kSweepGrowth + kSweepMarginNm;
 }
 
 template <typename Test>
@@ -173,6 +184,7 @@ void ConflictDetector::TestSteadyPairs(const ConflictLimits& limits) {
     ForNeighbours(k, [&](int32_t m) {
       if (m <= k || !steadyInCells_[m] || (groupsInCells_[k] & groupsInCells_[m]) == 0) return;
       ++tests;
+      if (!MayMeet(k, m)) return;
       const Encounter encounter = PredictEncounter(inCells_[k], inCells_[m], limits);
       if (encounter.conflict) Record(k, m, encounter.cpaSeconds, steadyPairs_, steadyPairCount_, steadyCpa_);
     });
@@ -189,6 +201,7 @@ void ConflictDetector::TestFramePairs(const ConflictLimits& limits) {
     ForNeighbours(k, [&](int32_t m) {
       if ((m <= k && !steadyInCells_[m]) || (groupsInCells_[k] & groupsInCells_[m]) == 0) return;
       ++tests;
+      if (!MayMeet(k, m)) return;
       const Encounter encounter = PredictEncounter(inCells_[k], inCells_[m], limits);
       if (encounter.conflict) Record(k, m, encounter.cpaSeconds, framePairs_, framePairCount_, frameCpa_);
     });

@@ -100,6 +100,17 @@ class ConflictDetector {
   // mover k's, k included.
   template <typename Test>
   void ForNeighbours(int32_t k, Test test) const;
+  // False only when movers k and m (cell order) cannot come within the
+  // lateral limit in the look-ahead, so that PredictEncounter would find no
+  // conflict: their sweeps do not reach each other.
+  bool MayMeet(int32_t k, int32_t m) const {
+    const Sweep& a = sweeps_[k];
+    const Sweep& b = sweeps_[m];
+    const double dx = b.xNm - a.xNm;
+    const double dy = b.yNm - a.yNm;
+    const double reach = a.radiusNm + b.radiusNm + sweepSlackNm_;
+    return dx * dx + dy * dy < reach * reach;
+  }
   // Movers k and m (cell order) are in conflict: into the pairs and the
   // ids' earliest times.
   void Record(int32_t k, int32_t m, double cpaSeconds, ConflictPair* pairs, int32_t& pairCount, float* cpaById);
@@ -121,6 +132,18 @@ class ConflictDetector {
   uint16_t cellStart_[kMaxCells + 1] = {};
   int32_t cellOf_[kMaxMovers] = {};  // by added order, then by cell order
   Mover inCells_[kMaxMovers];
+  // Where each mover (cell order) flies within the look-ahead: a disc about
+  // its middle position, as wide as the track. Two movers whose positions
+  // at one moment are within the lateral limit have discs that lie closer
+  // than their radii and the limit; the slack is that sum, and a margin
+  // far beyond the rounding of either side.
+  struct Sweep {
+    double xNm;
+    double yNm;
+    double radiusNm;
+  };
+  Sweep sweeps_[kMaxMovers] = {};
+  double sweepSlackNm_ = 0.0;
   int16_t idsInCells_[kMaxMovers] = {};
   bool steadyInCells_[kMaxMovers] = {};
   uint8_t groupsInCells_[kMaxMovers] = {};

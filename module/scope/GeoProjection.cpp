@@ -8,19 +8,6 @@ namespace pelmora {
 
 namespace {
 
-// Fixes whose angular distance has a squared sine above this (30 degrees,
-// 1800 NM) are not placed: the series below is meant for short distances,
-// and beyond 90 degrees the sine no longer tells the distance.
-constexpr double kFarthestSineSquared = 0.25;
-
-// asin(s) / s as a series in s squared: the angular distance over its sine.
-// Relative error below 3e-5 at 30 degrees and 3e-9 at 700 NM, the widest
-// traffic radius.
-double DistanceOverSine(double sineSquared) {
-  const double x = sineSquared;
-  return 1.0 + x * (1.0 / 6.0 + x * (3.0 / 40.0 + x * (5.0 / 112.0 + x * (35.0 / 1152.0))));
-}
-
 // Within the distance Project places (30 degrees), the map stretches
 // distances across the line of sight by at most 30 degrees over their sine,
 // 1.047. The series and the rounding move points by less than 1e-4 of their
@@ -38,22 +25,6 @@ GeoFix GeoFix::At(double latitudeDegrees, double longitudeDegrees) {
 
 ScopeProjection::ScopeProjection(const OwnPosition& own, float unitsPerNm)
     : centre(GeoFix::At(own.latitude, own.longitude)), unitsPerRadian(unitsPerNm * kNmPerRadian) {}
-
-bool ScopeProjection::Project(const GeoFix& fix, gdip::PointF& point) const {
-  // The longitude difference (fix minus centre) by the angle-difference rules.
-  const double cosDeltaLon = fix.cosLongitude * centre.cosLongitude + fix.sinLongitude * centre.sinLongitude;
-  const double sinDeltaLon = fix.sinLongitude * centre.cosLongitude - fix.cosLongitude * centre.sinLongitude;
-  // East and north components of the direction to the fix, each scaled by
-  // the sine of the angular distance; the cosine tells the near hemisphere.
-  const double east = fix.cosLatitude * sinDeltaLon;
-  const double north = centre.cosLatitude * fix.sinLatitude - centre.sinLatitude * fix.cosLatitude * cosDeltaLon;
-  const double cosDistance = centre.sinLatitude * fix.sinLatitude + centre.cosLatitude * fix.cosLatitude * cosDeltaLon;
-  const double sineSquared = east * east + north * north;
-  if (!(cosDistance > 0.0 && sineSquared <= kFarthestSineSquared)) return false;
-  const double scale = DistanceOverSine(sineSquared) * unitsPerRadian;
-  point = {static_cast<float>(east * scale), static_cast<float>(-north * scale)};
-  return true;
-}
 
 float ScopeProjection::ReachUnits(double radians, gdip::PointF point) const {
   const double apart = radians * unitsPerRadian * kMostStretch;

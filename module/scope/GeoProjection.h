@@ -36,7 +36,23 @@ class ScopeProjection {
   // y south). False, with point untouched, for a fix more than a twelfth of
   // the earth's circumference away (1800 NM), which no zoom step shows, or
   // one that is not a number.
-  bool Project(const GeoFix& fix, gdip::PointF& point) const;
+  // Inline: every history dot of every target asks for it.
+  bool Project(const GeoFix& fix, gdip::PointF& point) const {
+    // The longitude difference (fix minus centre) by the angle-difference rules.
+    const double cosDeltaLon = fix.cosLongitude * centre.cosLongitude + fix.sinLongitude * centre.sinLongitude;
+    const double sinDeltaLon = fix.sinLongitude * centre.cosLongitude - fix.cosLongitude * centre.sinLongitude;
+    // East and north components of the direction to the fix, each scaled by
+    // the sine of the angular distance; the cosine tells the near hemisphere.
+    const double east = fix.cosLatitude * sinDeltaLon;
+    const double north = centre.cosLatitude * fix.sinLatitude - centre.sinLatitude * fix.cosLatitude * cosDeltaLon;
+    const double cosDistance =
+        centre.sinLatitude * fix.sinLatitude + centre.cosLatitude * fix.cosLatitude * cosDeltaLon;
+    const double sineSquared = east * east + north * north;
+    if (!(cosDistance > 0.0 && sineSquared <= kFarthestSineSquared)) return false;
+    const double scale = DistanceOverSine(sineSquared) * unitsPerRadian;
+    point = {static_cast<float>(east * scale), static_cast<float>(-north * scale)};
+    return true;
+  }
 
   // At least the distance, in design units, between the points of two fixes
   // that Project places and that lie `radians` apart, one of them at
@@ -44,6 +60,19 @@ class ScopeProjection {
   float ReachUnits(double radians, gdip::PointF point) const;
 
  private:
+  // Fixes whose angular distance has a squared sine above this (30 degrees,
+  // 1800 NM) are not placed: the series below is meant for short distances,
+  // and beyond 90 degrees the sine no longer tells the distance.
+  static constexpr double kFarthestSineSquared = 0.25;
+
+  // asin(s) / s as a series in s squared: the angular distance over its
+  // sine. Relative error below 3e-5 at 30 degrees and 3e-9 at 700 NM, the
+  // widest traffic radius.
+  static double DistanceOverSine(double sineSquared) {
+    const double x = sineSquared;
+    return 1.0 + x * (1.0 / 6.0 + x * (3.0 / 40.0 + x * (5.0 / 112.0 + x * (35.0 / 1152.0))));
+  }
+
   GeoFix centre;
   double unitsPerRadian = 0.0;
 };

@@ -38,7 +38,10 @@ class Track {
   // Past positions, one per sampling tick: age 0 is the newest, up to
   // SampleCount() - 1 the oldest.
   int SampleCount() const { return sampleCount; }
-  const TrackSample& Sample(int age) const { return samples[(newestSample - age + kMaxSamples) % kMaxSamples]; }
+  const TrackSample& Sample(int age) const {
+    const int index = newestSample - age;  // no division: asked for every dot of every frame
+    return samples[index < 0 ? index + kMaxSamples : index];
+  }
 
   // The widest angle, in radians, between the newest sample and any other:
   // how far from the newest the history dots can lie.

@@ -234,6 +234,24 @@ Scene RandomScene(uint32_t seed, int count, double radiusNm, double lowFeet, dou
   return scene;
 }
 
+// Pairs that come within the lateral limit, or just miss it, only at the
+// end of the look-ahead: one flies straight at the other, which stands
+// still, and ends its 120 s at 3 NM less or more than a ten-thousandth.
+Scene GrazingScene() {
+  Scene scene;
+  for (int i = 0; i < 8; ++i) {
+    const double north = 20.0 * i;
+    const double miss = i % 2 == 0 ? -1e-4 : 1e-4;
+    scene.movers.push_back(Aircraft(0.0, north, 90.0, 360.0, 9000.0));  // 12 NM in 120 s
+    scene.movers.push_back(Aircraft(15.0 + miss, north, 0.0, 0.0, 9000.0));
+    for (bool steady : {i % 4 < 2, i % 4 == 0}) {
+      scene.steady.push_back(steady);
+      scene.groups.push_back(kAllTraffic);
+    }
+  }
+  return scene;
+}
+
 using PairSet = std::set<std::tuple<int, int, float>>;
 
 PairSet EveryPair(const Scene& scene, const ConflictLimits& limits, std::vector<float>& cpa) {
@@ -282,6 +300,7 @@ TEST(ConflictDetector, FindsWhatTestingEveryPairFinds) {
       {"widest limits", RandomScene(3, 120, 150.0, 1500.0, 45000.0, 1000.0), {10.0, 5000.0, 600.0}},
       {"spread over 700 NM", RandomScene(4, 557, 700.0, 1500.0, 45000.0, 2000.0), {5.0, 2000.0, 300.0}},
       {"a few close together", RandomScene(5, 7, 3.0, 10000.0, 12000.0, 1000.0), {}},
+      {"just inside and outside the lateral limit at the end of the look-ahead", GrazingScene(), {}},
   };
   auto detector = std::make_unique<ConflictDetector>();
   uint32_t generation = 0;  // a new scene is a new generation of steady movers
