@@ -136,8 +136,41 @@ void LabelPlacer::Overlaps(const LabelBox (&places)[kLabelPlaceCount], float (&a
   }
 }
 
+// Whether a box covers none of the boxes added so far, so that Overlaps
+// would find no area for it: a quick answer for the kept place, which in a
+// steady picture is mostly still free. A box that covers another only by
+// an area too small for a float is answered "not free", and then measured
+// as before. Only finite boxes are answered; the search reaches a unit
+// further left and up for the rounding of the corners' sums.
+bool LabelPlacer::Free(const LabelBox& box) const {
+  if (!(std::isfinite(box.left) && std::isfinite(box.top) && std::isfinite(box.right) && std::isfinite(box.bottom))) {
+    return false;
+  }
+  const int32_t lastRow = CellOf(box.bottom);
+  const int32_t lastColumn = CellOf(box.right);
+  const int32_t firstColumn = CellOf(box.left - widest - 1.0f);
+  for (int32_t row = CellOf(box.top - highest - 1.0f); row <= lastRow; ++row) {
+    for (int32_t column = firstColumn; column <= lastColumn; ++column) {
+      for (int32_t id = cellFirst[row * cellsPerAxis + column]; id >= 0; id = boxNext[id]) {
+        const LabelBox& b = boxes[id];
+        if (b.left < box.right && box.left < b.right && b.top < box.bottom && box.top < b.bottom) return false;
+      }
+    }
+  }
+  return true;
+}
+
 int32_t LabelPlacer::Place(gdip::PointF symbol, float width, float height, float lineHeight, int32_t firstPlace,
                            int32_t keptPlace, int32_t extraLines, const SymbolReach* own) {
+  // The kept place comes first in the order: while it is free, the other
+  // places need no look.
+  if (keptPlace >= 0 && keptPlace < kLabelPlaceCount) {
+    const LabelBox kept = BoxAt(symbol, keptPlace, width, height, lineHeight, extraLines, own);
+    if (Free(kept)) {
+      Add(kept);
+      return keptPlace;
+    }
+  }
   int32_t order[kLabelPlaceCount + 1];
   int32_t count = 0;
   if (keptPlace >= 0 && keptPlace < kLabelPlaceCount) order[count++] = keptPlace;

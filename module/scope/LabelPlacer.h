@@ -88,6 +88,9 @@ class LabelPlacer {
   int32_t CellOf(float coordinate) const;
   // Each place's total overlap (area) with the boxes added so far.
   void Overlaps(const LabelBox (&places)[kLabelPlaceCount], float (&areas)[kLabelPlaceCount]) const;
+  // Whether Overlaps would find no area for this box; false for a box with
+  // a side that is not finite.
+  bool Free(const LabelBox& box) const;
   void Add(const LabelBox& box);
 
   float cellSize = kSmallestCell;
