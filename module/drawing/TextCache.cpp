@@ -326,6 +326,14 @@ void TextCache::Copy(GraphicsRecord& graphics, Entry& entry, int32_t left, int32
   graphics.DrawImage(entry.bitmap, left + box.left, top + box.top, box.right - box.left, box.bottom - box.top);
 }
 
+void TextCache::Prefetch(int32_t first, int32_t count) const {
+  for (int32_t slot = first; slot < first + count; ++slot) {
+    if (slot < 0 || slot >= slots_) continue;
+    const char* entry = reinterpret_cast<const char*>(&entries_[slotEntry_[slot]]);
+    for (size_t offset = 0; offset < sizeof(Entry); offset += 64) __builtin_prefetch(entry + offset);
+  }
+}
+
 void TextCache::Finish(GraphicsRecord& graphics) {
   if (transformSetAside_) transform_.ApplyTo(graphics);
   transformSetAside_ = false;

@@ -105,6 +105,10 @@ class TextCache {
   // data block) to do without setting it twice.
   void Draw(GraphicsRecord& graphics, int32_t slot, const gdip::Char* text, const FontRecord* font, gdip::PointF origin,
             const BrushRecord* brush, const StringFormatRecord* format);
+  // Asks for the stored renderings of `count` slots from `first` to be
+  // brought into the processor's cache ahead of their Draws: between two
+  // frames everything else the frame touches pushes them out.
+  void Prefetch(int32_t first, int32_t count) const;
   // After a run of Draws: graphics' world transform is the prepared one again.
   void Finish(GraphicsRecord& graphics);
 

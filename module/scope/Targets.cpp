@@ -162,6 +162,8 @@ bool ScopeView::FilteredOut(const TrafficTarget& target) const {
 
 void ScopeView::DrawTarget(const ShownTarget& shown, const TargetPass& pass) {
   const Ink ink = InkOf(shown.slot, shown.band);
+  // The block's renderings are on their way while the symbol is drawn.
+  if (options_.fastText) textCache_.Prefetch(static_cast<int32_t>(shown.slot) * kDataBlockLines, kDataBlockLines);
   if (pass.history != nullptr) DrawHistory(shown, *pass.history);
   DrawSymbol(shown.point, shown.isAi, shown.picked, ink);
   DrawLeader(shown.point, *traffic_->GetTarget(shown.slot), pass.variationDegrees, ink, *pass.leader);
