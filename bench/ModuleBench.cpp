@@ -67,6 +67,7 @@ const char* ModuleOf(Drawing drawing) {
 bool Record(const Configuration& configuration, Drawing drawing, const std::string& path, FrameFacts& facts,
             std::string& error) {
   fake::Reset();
+  fake::ForgetDeleted();
   std::unique_ptr<HostedScope> scope = HostedScope::Start(ModuleOf(drawing), configuration, kDc, error);
   if (!scope) return false;
   if (drawing == Drawing::FastText) {
@@ -161,7 +162,11 @@ void ModuleWork(benchmark::State& state, Configuration configuration, Drawing dr
     state.SkipWithError(error.c_str());
     return;
   }
+  // The fake keeps every object it ever made, to tell a double delete; the
+  // earlier benchmarks' hundreds of thousands would slow its every lookup,
+  // and with them this benchmark's caches. Each starts from a clean fake.
   fake::Reset();
+  fake::ForgetDeleted();
   std::unique_ptr<HostedScope> scope = HostedScope::Start(ModuleOf(drawing), configuration, kDc, error);
   if (scope && drawing == Drawing::FastText) {
     scope->SetFastText(true);
