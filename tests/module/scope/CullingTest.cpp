@@ -154,9 +154,8 @@ TEST(CullingWindow, DecidesNearEveryEdgeAsTheCornersPixelsDo) {
       const PointF a = map.Apply({box.left, box.top});
       const PointF b = map.Apply({box.right, box.bottom});
       const bool pixelsTouch = !(b.X < -2.0f || a.X > width + 2.0f || b.Y < -2.0f || a.Y > height + 2.0f);
-      ASSERT_EQ(window.MayTouch(box), pixelsTouch)
-          << size.width << "x" << size.height << " box " << box.left << " " << box.top << " " << box.right << " "
-          << box.bottom;
+      ASSERT_EQ(window.MayTouch(box), pixelsTouch) << size.width << "x" << size.height << " box " << box.left << " "
+                                                   << box.top << " " << box.right << " " << box.bottom;
     }
   }
 }
@@ -164,8 +163,10 @@ TEST(CullingWindow, DecidesNearEveryEdgeAsTheCornersPixelsDo) {
 TEST(CullingWindow, UnknownBoxesAndWindowsWithoutAnElementCullNothing) {
   const CullWindow window(ElementMap(626, 552), 626, 552);
   const DesignBox unknown[] = {
-      {NAN, 0, 1, 1}, {5000, 5000, 5001, NAN}, {-INFINITY, -INFINITY, INFINITY, INFINITY},  // the whole plane
-      {-INFINITY, 5000, INFINITY, 5001},  // infinities that cancel
+      {NAN, 0, 1, 1},
+      {5000, 5000, 5001, NAN},
+      {-INFINITY, -INFINITY, INFINITY, INFINITY},  // the whole plane
+      {-INFINITY, 5000, INFINITY, 5001},           // infinities that cancel
   };
   for (const DesignBox& box : unknown) {
     EXPECT_TRUE(window.MayTouch(box)) << box.left << " " << box.top << " " << box.right << " " << box.bottom;
