@@ -128,11 +128,11 @@ void ConflictDetector::BuildGrid(const ConflictLimits& limits) {
   }
   for (int32_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
   int32_t cellOfSorted[kMaxMovers];
+  const double halfSeconds = 0.5 * limits.lookAheadSeconds;
   for (int32_t i = count_ - 1; i >= 0; --i) {
     const int32_t k = --cellStart_[cellOf_[i]];
     inCells_[k] = movers_[i];
     const Mover& mover = movers_[i];
-    const double halfSeconds = 0.5 * limits.lookAheadSeconds;
     sweeps_[k] = {mover.xNm + mover.xNmPerSecond * halfSeconds, mover.yNm + mover.yNmPerSecond * halfSeconds,
                   std::sqrt(mover.xNmPerSecond * mover.xNmPerSecond + mover.yNmPerSecond * mover.yNmPerSecond) *
                       halfSeconds * kSweepGrowth};

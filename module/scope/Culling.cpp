@@ -28,11 +28,6 @@ constexpr DesignBox kUnknownBox = {NAN, NAN, NAN, NAN};
 
 DesignBox Inflated(DesignBox box, float by) { return {box.left - by, box.top - by, box.right + by, box.bottom + by}; }
 
-// Plain comparisons: these run a few times per target and frame, where
-// fmin and fmax are library calls. NaN is checked for by the callers.
-float Smaller(float a, float b) { return a < b ? a : b; }
-float Larger(float a, float b) { return a > b ? a : b; }
-
 // The box around a segment from a to b, in one axis.
 void Span(float a, float b, float& low, float& high) {
   low = Smaller(a, b);

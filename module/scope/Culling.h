@@ -19,6 +19,11 @@ namespace pelmora {
 // compared with it, and it times the drawing as it was.
 bool CullingOn();
 
+// Plain comparisons: the bounds run several times per target and frame,
+// where fmin and fmax are library calls. NaN is checked for by the callers.
+inline float Smaller(float a, float b) { return a < b ? a : b; }
+inline float Larger(float a, float b) { return a > b ? a : b; }
+
 // An axis-aligned box in design units (x east, y south). A box with a NaN
 // side is unknown and never culled.
 struct DesignBox {
@@ -80,8 +85,6 @@ class CullWindow {
   // Far from overflowing through any map the window decides in design units.
   static constexpr float kModerate = 1e30f;
   static bool Moderate(float v) { return std::fabs(v) < kModerate; }
-  static float Smaller(float a, float b) { return a < b ? a : b; }
-  static float Larger(float a, float b) { return a > b ? a : b; }
   bool MayTouchPixels(const DesignBox& box) const;
 
   PixelMap map_;
@@ -100,7 +103,7 @@ class CullWindow {
 // and leader asks for one.
 inline DesignBox CornerBounds(float x0, float y0, float x1, float y1, float penWidth) {
   const float ink = std::fabs(penWidth) * 0.5f;
-  return {(x0 < x1 ? x0 : x1) - ink, (y0 < y1 ? y0 : y1) - ink, (x0 > x1 ? x0 : x1) + ink, (y0 > y1 ? y0 : y1) + ink};
+  return {Smaller(x0, x1) - ink, Smaller(y0, y1) - ink, Larger(x0, x1) + ink, Larger(y0, y1) + ink};
 }
 inline DesignBox LineBounds(gdip::PointF a, gdip::PointF b, float penWidth) {
   if (std::isnan(a.X) || std::isnan(a.Y) || std::isnan(b.X) || std::isnan(b.Y)) return {NAN, NAN, NAN, NAN};

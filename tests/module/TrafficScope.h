@@ -16,6 +16,18 @@
 #include "host/ImportTable.h"
 #include "scope/ScopeView.h"
 
+// The element's parameters as a gauge gives only LabelPosition (id 5).
+struct LabelPositionReader final : pelmora::host::ParameterReader {
+  explicit LabelPositionReader(int32_t position) : labelPosition(position) {}
+  bool ReadBoolParameter(int32_t, bool*) override { return false; }
+  bool ReadIntParameter(int32_t id, int32_t* value) override {
+    if (id == 5) *value = labelPosition;
+    return id == 5;
+  }
+  bool ReadDoubleParameter(int32_t, double*) override { return false; }
+  int32_t labelPosition;
+};
+
 class TrafficScope : public ::testing::Test {
  protected:
   static inline void* const kDc = reinterpret_cast<void*>(0x1000);

@@ -309,14 +309,7 @@ TEST_F(ConflictAlert, AboveTheSymbolTheBlockGrowsUpward) {
   sim::Scenario scenario = EmptyArea();
   scenario.ai = {Ai("N", At(5, 0), 9000, 180, 250), Ai("S", At(-5, 0), 9000, 0, 250)};
   StartAlert(scenario);
-  struct Above final : pelmora::host::ParameterReader {
-    bool ReadBoolParameter(int32_t, bool*) override { return false; }
-    bool ReadIntParameter(int32_t id, int32_t* value) override {
-      if (id == 5) *value = 0;  // LabelPosition: above
-      return id == 5;
-    }
-    bool ReadDoubleParameter(int32_t, double*) override { return false; }
-  } reader;
+  LabelPositionReader reader(0);  // above
   fake::Reset();
   view->DrawFrame(kDc, 626, 552, &reader);
   const gdip::PointF n = view->TargetPosition(1);

@@ -463,16 +463,7 @@ TEST_F(TargetOptions, DeclutterGivesALoneBlockItsConfiguredPlaceClearOfItsSymbol
     scenario.ai = {Ai(c.callsign, At(3, 2), 9000, 90, 250)};
     Start(scenario);
     SetOption("Declutter", 1);
-    struct Position final : pelmora::host::ParameterReader {
-      int32_t labelPosition = 0;
-      bool ReadBoolParameter(int32_t, bool*) override { return false; }
-      bool ReadIntParameter(int32_t id, int32_t* value) override {
-        if (id == 5) *value = labelPosition;
-        return id == 5;
-      }
-      bool ReadDoubleParameter(int32_t, double*) override { return false; }
-    } reader;
-    reader.labelPosition = c.labelPosition;
+    LabelPositionReader reader(c.labelPosition);
     fake::Reset();
     host.AdvanceClock(kSecondsPerFrame);
     view->DrawFrame(kDc, 626, 552, &reader);
@@ -504,14 +495,7 @@ TEST_F(TargetOptions, DeclutterMeasuresABlockAgainWhenItsTextsChange) {
   Start(scenario);
   SetOption("Declutter", 1);
   SetOption("VerticalTrend", 1);
-  struct Left final : pelmora::host::ParameterReader {
-    bool ReadBoolParameter(int32_t, bool*) override { return false; }
-    bool ReadIntParameter(int32_t id, int32_t* value) override {
-      if (id == 5) *value = 2;  // LabelPosition: left
-      return id == 5;
-    }
-    bool ReadDoubleParameter(int32_t, double*) override { return false; }
-  } reader;
+  LabelPositionReader reader(2);  // left
   host.AdvanceClock(kSecondsPerFrame);
   view->DrawFrame(kDc, 626, 552, &reader);
   Run(6.0);

@@ -232,16 +232,7 @@ TEST_F(Targets, LabelPositionPlacesTheBlock) {
   };
   for (const auto& c : cases) {
     // The placement comes through the element's reader.
-    struct Reader final : pelmora::host::ParameterReader {
-      int32_t position;
-      bool ReadBoolParameter(int32_t, bool*) override { return false; }
-      bool ReadIntParameter(int32_t id, int32_t* value) override {
-        if (id == 5) *value = position;
-        return id == 5;
-      }
-      bool ReadDoubleParameter(int32_t, double*) override { return false; }
-    } reader;
-    reader.position = c.position;
+    LabelPositionReader reader(c.position);
     fake::Reset();
     view->DrawFrame(kDc, 626, 552, &reader);
     const gdip::PointF p = view->TargetPosition(c.slot);
