@@ -5,8 +5,9 @@
 // culling (PelmoraNoCulling) and the new one (Pelmora, with --fast-text)
 // are timed by runs of their own, in turn (bench/wine_timings.sh).
 //
-//   pelmora-frame-time MODULE [--fast-text] [--moving] [--frames N] [--size WxH] [--png FILE]
+//   pelmora-frame-time MODULE [--fast-text] [--moving] [--frames N] [--size WxH] [--targets N] [--png FILE]
 //
+// --targets N: the busy scene with N targets (556), 0 for the scope alone.
 // --moving: the own aircraft circles at 450 kt, so every target moves on
 // the scope in every frame.
 //
@@ -28,7 +29,9 @@ constexpr int kBlockFrames = 10;
 constexpr int kFastTextWarmFrames = 20;
 
 int Usage(const char* program) {
-  std::fprintf(stderr, "usage: %s MODULE [--fast-text] [--moving] [--frames N] [--size WxH] [--png FILE]\n", program);
+  std::fprintf(stderr,
+               "usage: %s MODULE [--fast-text] [--moving] [--frames N] [--size WxH] [--targets N] [--png FILE]\n",
+               program);
   return 2;
 }
 
@@ -53,6 +56,9 @@ int main(int argc, char** argv) {
                std::sscanf(argv[i + 1], "%dx%d", &configuration.width, &configuration.height) == 2 &&
                configuration.width > 0 && configuration.height > 0 && configuration.width <= 4096 &&
                configuration.height <= 4096) {
+      ++i;
+    } else if (flag == "--targets" && hasValue && std::sscanf(argv[i + 1], "%d", &configuration.targets) == 1 &&
+               configuration.targets >= 0 && configuration.targets <= 556) {
       ++i;
     } else if (flag == "--png" && hasValue) {
       png = argv[++i];
