@@ -47,7 +47,7 @@ void FormatRingLabel(double rangeNm, Char (&label)[N]) {
 // Rings at whole multiples of the step's spacing up to its range, each
 // labelled just right of its east point, the text hanging below the centre
 // line.
-void ScopeView::DrawRangeRings() {
+void ScopeView::DrawRangeRings(gdi::GraphicsRecord& graphics) {
   const int32_t step = ReadZoomStep();
   if (step < kMinZoomStep || step > kMaxZoomStep) return;
   const double rangeNm = zoomRange[step - kMinZoomStep];
@@ -55,22 +55,22 @@ void ScopeView::DrawRangeRings() {
   auto& label = Module().ringLabel;
   for (double ringNm = spacingNm; ringNm <= rangeNm; ringNm += spacingNm) {
     const float radius = static_cast<float>(static_cast<double>(viewport_.UnitsPerNm()) * ringNm);
-    Graphics()->DrawEllipse(resources_.backgroundPen.get(), -radius, -radius, 2.0f * radius, 2.0f * radius);
+    graphics.DrawEllipse(resources_.backgroundPen.get(), -radius, -radius, 2.0f * radius, 2.0f * radius);
     FormatRingLabel(ringNm, label);
-    Graphics()->DrawText(label, resources_.rangeFont.get(), {radius, 0.0f}, resources_.backgroundBrush.get());
+    graphics.DrawText(label, resources_.rangeFont.get(), {radius, 0.0f}, resources_.backgroundBrush.get());
   }
 }
 
 // Lines from the centre every 30 degrees, north, east, south and west among
 // them, turned with the scope. At the design width they run past every
 // corner of the scope.
-void ScopeView::DrawAzimuthLines() {
+void ScopeView::DrawAzimuthLines(gdi::GraphicsRecord& graphics) {
   gdi::MatrixRecord rotation;
   rotation.RotateAt(kAzimuthStepDegrees, Viewport::kCentre, MatrixOrderPrepend);
   PointF end = Turned({Viewport::kDesignWidth, 0.0f});
   for (int line = 0; line < kAzimuthLines; ++line) {
     rotation.TransformPoints(&end, 1);
-    Graphics()->DrawLine(resources_.backgroundPen.get(), Viewport::kCentre, end);
+    graphics.DrawLine(resources_.backgroundPen.get(), Viewport::kCentre, end);
   }
 }
 

@@ -97,10 +97,7 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   rotation_ = options_.headingUp ? ScopeRotation(options_.ownHeadingDegrees) : ScopeRotation();
   if (TracksWanted(options_)) ObserveTraffic();
 
-  if (parameters_.RangeRings()) {
-    DrawRangeRings();
-    DrawAzimuthLines();
-  }
+  if (parameters_.RangeRings()) DrawBackground(step);
   if (parameters_.Sweep()) DrawSweep();
   if (options_.headingUp) DrawOwnMark();
   if (options_.fastText) {
@@ -109,6 +106,42 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   }
   DrawTargets();
   DrawInteraction();
+}
+
+// With fast text, the rings and azimuth lines go through the background
+// cache, which copies them once they stand still; otherwise, or when the
+// cache cannot help this frame, they are drawn on the element.
+void ScopeView::DrawBackground(int32_t step) {
+  gdi::GraphicsRecord& element = *Graphics();
+  gdi::BackgroundCache::Plan plan =
+      options_.fastText ? background_.PlanFor(BackgroundKey(step)) : gdi::BackgroundCache::Plan::Direct;
+  if (plan == gdi::BackgroundCache::Plan::Render) {
+    gdi::GraphicsRecord* cache = background_.Begin(viewport_.PixelWidth(), viewport_.PixelHeight(),
+                                                   viewport_.Transform(), viewport_.DpiY(), kOpaqueBlack);
+    if (cache != nullptr) {
+      DrawRangeRings(*cache);
+      DrawAzimuthLines(*cache);
+      background_.Keep();
+    } else {
+      plan = gdi::BackgroundCache::Plan::Direct;
+    }
+  }
+  if (plan == gdi::BackgroundCache::Plan::Direct) {
+    DrawRangeRings(element);
+    DrawAzimuthLines(element);
+    return;
+  }
+  background_.Copy(element, viewport_.Transform());
+}
+
+// What the rings, their labels and the azimuth lines are drawn from: the
+// element's size and resolution, the range, the pens' width and the turn.
+// The fonts and colours are made once with the scope.
+gdi::BackgroundCache::Key ScopeView::BackgroundKey(int32_t step) const {
+  return {{static_cast<double>(viewport_.PixelWidth()), static_cast<double>(viewport_.PixelHeight()),
+           static_cast<double>(viewport_.DpiY()), static_cast<double>(step),
+           static_cast<double>(viewport_.UnitsPerNm()), parameters_.BckThickness(), rotation_.Turns() ? 1.0 : 0.0,
+           rotation_.UpDegrees()}};
 }
 
 }  // namespace pelmora

@@ -17,6 +17,7 @@
 #include "TextWidths.h"
 #include "TrackStore.h"
 #include "Viewport.h"
+#include "drawing/BackgroundCache.h"
 #include "drawing/GdiObjects.h"
 #include "drawing/GdiplusSession.h"
 #include "drawing/ScopeResources.h"
@@ -64,6 +65,7 @@ class ScopeView {
   const TrafficList* Traffic() const { return traffic_.get(); }
   const ScopeOptions& Options() const { return options_; }
   const gdi::TextCache& Texts() const { return textCache_; }
+  const gdi::BackgroundCache& Background() const { return background_; }
   // What the scope remembers of each target; bound to this frame's slots
   // while an option needs it (TracksWanted).
   const TrackStore& Tracks() const { return tracks_; }
@@ -77,9 +79,12 @@ class ScopeView {
   void ApplyParameters(const DrawParameterValues& parameters);
   int32_t ReadZoomStep() const;
 
-  // Range rings, azimuth lines and sweep.
-  void DrawRangeRings();
-  void DrawAzimuthLines();
+  // Range rings and azimuth lines, onto the element or, with fast text,
+  // through the background cache; then the sweep and the own mark.
+  void DrawBackground(int32_t step);
+  gdi::BackgroundCache::Key BackgroundKey(int32_t step) const;
+  void DrawRangeRings(gdi::GraphicsRecord& graphics);
+  void DrawAzimuthLines(gdi::GraphicsRecord& graphics);
   void DrawSweep();
   void DrawOwnMark();
 
@@ -181,6 +186,7 @@ class ScopeView {
   // for, since a width change that GDI+ refused leaves a pen wider.
   float widestTrace_ = 0.0f;
   gdi::TextCache textCache_;
+  gdi::BackgroundCache background_;
   Viewport viewport_;
 
   DrawParameterValues parameters_;

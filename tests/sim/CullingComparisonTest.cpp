@@ -51,9 +51,9 @@ class Comparison {
   // scene: fast text may differ by a level, and by more on 0.1% of the
   // pixels; culling not at all.
   void KeepFrames() { keep_ = true; }
-  void CompareWith(const Comparison& kept, bool fastText) {
+  void CompareWith(const Comparison& kept, bool tolerant) {
     kept_ = &kept;
-    fastText_ = fastText;
+    fastText_ = tolerant;
   }
 
   void Frame(const std::string& scene) {
@@ -156,18 +156,27 @@ const std::pair<int, int> kSizes[] = {{626, 552}, {313, 276}};
 // Runs the scenes with the flavour that draws everything, keeping its
 // frames, then with the module (fast text on or off) compared frame by frame
 // with them; check then looks at the compared run.
+// With the traffic hidden only the background is drawn, and fast text must
+// leave that to the last bit.
 template <typename Check>
-void AgainstEverythingDrawn(bool fastText, Check check) {
+void AgainstEverythingDrawn(bool fastText, Check check, bool hideTraffic = false) {
   for (const auto& size : kSizes) {
     const std::string name = std::to_string(size.first) + "x" + std::to_string(size.second);
+    auto hide = [hideTraffic](Comparison& c) {
+      if (!hideTraffic) return;
+      c.Set("SourceFSAI", 0.0);
+      c.Set("SourceWEXNET", 0.0);
+    };
     Comparison whole(PELMORA_NO_CULLING_MODULE, false, size.first, size.second);
     ASSERT_TRUE(whole.Ready());
+    hide(whole);
     whole.KeepFrames();
     Scenes(whole, name);
     whole.Finish();
     Comparison tested(PELMORA_MODULE, fastText, size.first, size.second);
     ASSERT_TRUE(tested.Ready());
-    tested.CompareWith(whole, fastText);
+    hide(tested);
+    tested.CompareWith(whole, fastText && !hideTraffic);
     Scenes(tested, name);
     EXPECT_EQ(tested.Compared(), whole.Kept());
     check(tested, name);
@@ -184,6 +193,11 @@ TEST(CullingComparison, FastTextIsWithinALevelAlmostEverywhere) {
     std::printf("fast text at %s: at most %ld pixels differ in any of %zu frames\n", name.c_str(), fast.MostDiffering(),
                 fast.Compared());
   });
+}
+
+TEST(CullingComparison, FastTextLeavesTheBackgroundAsItWas) {
+  AgainstEverythingDrawn(
+      true, [](const Comparison& fast, const std::string& name) { EXPECT_EQ(fast.MostDiffering(), 0) << name; }, true);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Range rings, azimuth lines and the sweep, as the recording fake sees the
 // module draw them through the panel host.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,103 @@ TEST(RangeRings, TwoScopesAdvanceOneSharedSweep) {
   EXPECT_EQ(sweeps[2].rotation, 352.0);
   EXPECT_NEAR(LineAngle(sweeps[2].line), 352.0, 1e-3);
   EXPECT_NE(sweeps[0].line.handles[0], sweeps[1].line.handles[0]);  // two graphics objects
+}
+
+// How one frame drew the rings, as the fake saw it.
+enum class Background { Direct, Render, Copy, None };
+
+const char* NameOf(Background b) {
+  switch (b) {
+    case Background::Direct: return "direct";
+    case Background::Render: return "render";
+    case Background::Copy: return "copy";
+    default: return "none";
+  }
+}
+
+// The element's graphics is the one the frame clears first; rings on it are
+// drawn directly, rings on another graphics into the cache's bitmap, and a
+// bitmap as large as the element copied onto it is the cached background.
+Background BackgroundOfFrame(int32_t width, int32_t height) {
+  const std::vector<fake::Call> clears = fake::CallsNamed("GdipGraphicsClear");
+  if (clears.empty()) return Background::None;
+  const void* element = clears[0].handles[0];
+  int onElement = 0;
+  int elsewhere = 0;
+  for (const fake::Call& ring : GreyCalls("GdipDrawEllipse", 1)) ++(ring.handles[0] == element ? onElement : elsewhere);
+  int copies = 0;
+  for (const fake::Call& copy : fake::CallsNamed("GdipDrawImageRectI")) {
+    copies += copy.handles[0] == element && copy.args == std::vector<double>{0, 0, double(width), double(height)};
+  }
+  if (onElement > 0 && elsewhere == 0 && copies == 0) return Background::Direct;
+  if (onElement == 0 && elsewhere > 0 && copies == 1) return Background::Render;
+  if (onElement == 0 && elsewhere == 0 && copies == 1) return Background::Copy;
+  return Background::None;
+}
+
+// With fast text the background is drawn into a bitmap once it has stood
+// still for two frames and copied while it stays; anything it is drawn from
+// that changes draws it directly again. Without fast text it is always
+// drawn directly.
+TEST(RangeRings, FastTextCopiesTheBackgroundWhileItStandsStill) {
+  struct Step {
+    const char* change;
+    std::function<void(ScopeHarness&)> apply;
+    Background expected;
+  };
+  int width = 626;
+  int height = 552;
+  auto option = [](const char* name, double value) {
+    return [=](ScopeHarness& h) { h.host.SetVariable(std::string("Pelmora_") + name, value); };
+  };
+  auto nothing = [](ScopeHarness&) {};
+  const std::vector<Step> steps = {
+      {"first frame", nothing, Background::Direct},
+      {"the same", nothing, Background::Render},
+      {"the same again", nothing, Background::Copy},
+      {"zoom step 12", [](ScopeHarness& h) { h.SetZoom(12); }, Background::Direct},
+      {"still 12", nothing, Background::Render},
+      {"BckThickness 3", [](ScopeHarness& h) { h.parameters.bckThickness = 3.0; }, Background::Direct},
+      {"still 3", nothing, Background::Render},
+      {"still 3 again", nothing, Background::Copy},
+      // Heading-up while the aircraft turns: a new picture every frame.
+      {"heading-up, heading 90",
+       [](ScopeHarness& h) {
+         h.host.SetVariable("Pelmora_HeadingUp", 1.0);
+         h.host.SetVariable("Pelmora_OwnHeading", 90.0);
+       },
+       Background::Direct},
+      {"heading 91", option("OwnHeading", 91.0), Background::Direct},
+      {"heading 92", option("OwnHeading", 92.0), Background::Direct},
+      {"heading 92 again", nothing, Background::Render},
+      {"heading 92 once more", nothing, Background::Copy},
+      {"size 313 x 276", [&](ScopeHarness&) { width = 313, height = 276; }, Background::Direct},
+      {"the same size", nothing, Background::Render},
+      {"fast text off", option("FastText", 0.0), Background::Direct},
+      {"fast text on again", option("FastText", 1.0), Background::Copy},
+      // A ring that failed in the bitmap is shown as the direct drawing
+      // would show it, this frame only.
+      {"zoom step 13", [](ScopeHarness& h) { h.SetZoom(13); }, Background::Direct},
+      {"a ring fails in the bitmap", [](ScopeHarness&) { fake::FailCall("GdipDrawEllipse", gdip::GenericError); },
+       Background::Render},
+      {"drawn again", nothing, Background::Render},
+      {"then copied", nothing, Background::Copy},
+  };
+  ScopeHarness harness;
+  harness.SetZoom(13);
+  harness.host.SetVariable("Pelmora_FastText", 1.0);
+  for (const Step& step : steps) {
+    fake::Reset();
+    step.apply(harness);
+    ASSERT_TRUE(harness.Frame(width, height));
+    EXPECT_STREQ(NameOf(BackgroundOfFrame(width, height)), NameOf(step.expected)) << step.change;
+  }
+  // Without fast text nothing of the cache is made or copied.
+  fake::Reset();
+  harness.host.SetVariable("Pelmora_FastText", 0.0);
+  ASSERT_TRUE(harness.Frame(width, height));
+  EXPECT_EQ(fake::CountOf("GdipCreateBitmapFromScan0"), 0u);
+  EXPECT_EQ(fake::CountOf("GdipDrawImageRectI"), 0u);
 }
 
 }  // namespace

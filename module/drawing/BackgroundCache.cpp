@@ -1,0 +1,97 @@
+#include "BackgroundCache.h"
+
+#include <new>
+
+namespace pelmora::gdi {
+
+using namespace gdip;
+
+bool BackgroundCache::Key::operator==(const Key& other) const {
+  for (int i = 0; i < kKeyValues; ++i) {
+    if (!(values[i] == other.values[i])) return false;
+  }
+  return true;
+}
+
+BackgroundCache::~BackgroundCache() { Release(); }
+
+void BackgroundCache::Release() {
+  graphics_.reset();  // before its bitmap
+  if (bitmap_ != nullptr) GdipDisposeImage(bitmap_);
+  bitmap_ = nullptr;
+  pixels_.reset();
+  width_ = 0;
+  height_ = 0;
+  holds_ = false;
+  copyable_ = false;
+}
+
+BackgroundCache::Plan BackgroundCache::PlanFor(const Key& key) {
+  const bool steady = seen_ && key == lastSeen_;
+  lastSeen_ = key;
+  seen_ = true;
+  planned_ = key;
+  copyable_ = holds_ && key == held_;
+  if (copyable_) {
+    ++counts_.copies;
+    return Plan::Copy;
+  }
+  if (steady) {
+    ++counts_.renders;
+    return Plan::Render;
+  }
+  ++counts_.direct;
+  return Plan::Direct;
+}
+
+bool BackgroundCache::Make(int32_t width, int32_t height, float dpiY) {
+  if (bitmap_ != nullptr && width == width_ && height == height_) return true;
+  Release();
+  if (width <= 0 || height <= 0 || static_cast<size_t>(width) * static_cast<size_t>(height) > kMaxBytes / 4) {
+    return false;
+  }
+  pixels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width) * height]);
+  graphics_ = AllocateRecord<GraphicsRecord>();
+  if (!pixels_ || !graphics_) return Release(), false;
+  GdipCreateBitmapFromScan0(width, height, width * 4, kPixelFormat32bppPArgb,
+                            reinterpret_cast<unsigned char*>(pixels_.get()), &bitmap_);
+  if (bitmap_ == nullptr) return Release(), false;
+  graphics_->lastStatus = GdipGetImageGraphicsContext(bitmap_, &graphics_->handle);
+  if (graphics_->handle == nullptr || graphics_->DpiY() != dpiY) return Release(), false;
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+GraphicsRecord* BackgroundCache::Begin(int32_t width, int32_t height, const ScaleTranslate& transform, float dpiY,
+                                       Argb clear) {
+  holds_ = false;
+  copyable_ = false;
+  if (!Make(width, height, dpiY)) return nullptr;
+  GraphicsRecord& graphics = *graphics_;
+  graphics.lastStatus = Ok;
+  // As the frame sets up the element's graphics object.
+  graphics.ResetWorldTransform();
+  transform.ApplyTo(graphics);
+  if (graphics.Clear(clear) != Ok) return nullptr;
+  graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+  graphics.SetTextRenderingHint(TextRenderingHintAntiAlias);
+  return &graphics;
+}
+
+// A picture that a failing call left short is copied this once, as the
+// direct drawing would have shown it, and drawn again next frame.
+void BackgroundCache::Keep() {
+  copyable_ = bitmap_ != nullptr;
+  holds_ = copyable_ && graphics_->lastStatus == Ok;
+  if (holds_) held_ = planned_;
+}
+
+void BackgroundCache::Copy(GraphicsRecord& graphics, const ScaleTranslate& transform) {
+  if (!copyable_) return;
+  graphics.ResetWorldTransform();
+  graphics.DrawImage(bitmap_, 0, 0, width_, height_);
+  transform.ApplyTo(graphics);
+}
+
+}  // namespace pelmora::gdi

@@ -1,0 +1,94 @@
+// The part of a frame that stays put from one frame to the next (the black
+// clear, and what is drawn on it before the traffic: the range rings, their
+// labels and the azimuth lines) kept as one premultiplied ARGB bitmap of
+// the element's size, and copied onto the element instead of drawn again.
+// Rings that reach across the element cost more to stroke than the copy.
+//
+// The bitmap is drawn with the element's own calls and settings and is
+// opaque, so a copy at whole pixels with the world transform set aside
+// gives the direct drawing's pixels exactly. What the picture was drawn
+// from is its key; a frame with another key draws directly, and only a
+// key seen in two frames in a row is drawn into the bitmap: a picture that
+// changes every frame (heading-up while the aircraft turns) pays neither
+// for the bitmap nor for the copy.
+//
+// The bitmap is made on first use and again when the element's size
+// changes, and is bounded by kMaxBytes; beyond that, or when memory or
+// GDI+ fails, the background is drawn directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "GdiObjects.h"
+#include "GdiplusFlat.h"
+
+namespace pelmora::gdi {
+
+class BackgroundCache {
+ public:
+  static constexpr size_t kMaxBytes = 32u << 20;  // 2,896 x 2,896 pixels
+  static constexpr int kKeyValues = 8;
+
+  // Everything the picture depends on, as numbers compared exactly (NaN
+  // never equals itself, so a key holding one is never kept).
+  struct Key {
+    double values[kKeyValues] = {};
+    bool operator==(const Key& other) const;
+  };
+
+  enum class Plan {
+    Direct,  // draw on the element
+    Render,  // draw into Begin's graphics, then Keep and Copy
+    Copy,    // the bitmap holds the picture: Copy it
+  };
+
+  BackgroundCache() = default;
+  ~BackgroundCache();
+  BackgroundCache(const BackgroundCache&) = delete;
+  BackgroundCache& operator=(const BackgroundCache&) = delete;
+
+  // What this frame does with a picture of this key; call once a frame.
+  Plan PlanFor(const Key& key);
+  // A graphics object drawing into the bitmap of width x height pixels,
+  // cleared to `clear`, with the element's settings and world transform;
+  // null when there can be none (then draw directly). dpiY is the
+  // element's: fonts laid out at another resolution would come out at
+  // another size, so a bitmap that differs is not used.
+  GraphicsRecord* Begin(int32_t width, int32_t height, const ScaleTranslate& transform, float dpiY, gdip::Argb clear);
+  // After drawing into Begin's graphics: the bitmap holds the picture of
+  // the key last planned, for this frame's Copy and, when every call into
+  // it succeeded, for later frames.
+  void Keep();
+  // The held picture onto graphics, whose world transform is `transform`
+  // before and after.
+  void Copy(GraphicsRecord& graphics, const ScaleTranslate& transform);
+
+  // How often each plan was carried out, for tests and benchmarks.
+  struct Counts {
+    long direct = 0;
+    long renders = 0;
+    long copies = 0;
+  };
+  const Counts& DrawCounts() const { return counts_; }
+
+ private:
+  void Release();
+  bool Make(int32_t width, int32_t height, float dpiY);
+
+  Key planned_;
+  Key lastSeen_;
+  bool seen_ = false;
+  Key held_;
+  bool holds_ = false;     // the bitmap holds held_'s picture
+  bool copyable_ = false;  // this frame's Copy has a picture to copy
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  std::unique_ptr<uint32_t[]> pixels_;
+  gdip::GpBitmap* bitmap_ = nullptr;
+  RecordPtr<GraphicsRecord> graphics_;
+  Counts counts_;
+};
+
+}  // namespace pelmora::gdi
