@@ -6,14 +6,18 @@
 //   the module adds to the drawing.
 // - Culling: the module as it draws now, with culling and then also with
 //   fast text, in turn with the floor, standing and with the own aircraft
-//   moving: what culling and fast text take off the floor.
+//   moving: what culling and fast text take off the floor; and the floor
+//   without the calls that change no pixel, the least any culling of whole
+//   calls can leave.
 // Times are the drawing thread's CPU time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AllocationCount.h"
 #include "BenchCommon.h"
@@ -103,13 +107,17 @@ void Frame(benchmark::State& state, Configuration configuration, std::string rec
   state.counters["replay_calls"] = static_cast<double>(replay.FrameCalls());
 }
 
+// The scene whose culling has goals.
+constexpr int kFullTraffic = 556;
+
 // Frames before fast text is timed.
 constexpr int kFastTextWarmFrames = 90;
 
 // The floor, the frame with culling and the frame with culling and fast
 // text, in turn. The scope draws the same clock twice, fast text off and
 // on; its bitmaps stay between.
-void Culling(benchmark::State& state, Configuration configuration, std::string recordingPath) {
+void Culling(benchmark::State& state, Configuration configuration, std::string recordingPath,
+             std::vector<bool> invisible) {
   std::string error;
   Bench bench;
   if (!bench.Start(PELMORA_MODULE, configuration, recordingPath, error)) {
@@ -132,8 +140,31 @@ void Culling(benchmark::State& state, Configuration configuration, std::string r
     return;
   }
 
-  enum Piece { kFloor, kCulling, kFastText };
-  TurnTimer timer(3);
+  // The least that any culling leaves: the floor's calls without those
+  // that change no pixel (found once per configuration), checked to draw
+  // the floor's picture. Left empty at the lighter scenes.
+  std::unique_ptr<sim::Canvas> boundCanvas;
+  FrameReplay bound;
+  const size_t leftOut = std::count(invisible.begin(), invisible.end(), true);
+  if (!invisible.empty()) {
+    boundCanvas = sim::Canvas::Create(configuration.width, configuration.height, error);
+    Recording recording;
+    if (!boundCanvas || !ReadRecording(recordingPath, recording, error) ||
+        !bound.Prepare(recording, boundCanvas->Dc(), error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    bound.LeaveOut(invisible);
+    bench.replay.Run();
+    bound.Run();
+    if (boundCanvas->ReadPixels() != bench.replayCanvas->ReadPixels()) {
+      state.SkipWithError("the floor without its invisible calls draws another picture");
+      return;
+    }
+  }
+
+  enum Piece { kFloor, kCulling, kFastText, kBound };
+  TurnTimer timer(4);
   for (auto _ : state) {
     scope.AdvanceClock();
     timer.Time({[&] { bench.replay.Run(); },
@@ -144,10 +175,13 @@ void Culling(benchmark::State& state, Configuration configuration, std::string r
                 [&] {
                   scope.SetFastText(true);
                   scope.Draw();
+                },
+                [&] {
+                  if (!invisible.empty()) bound.Run();
                 }});
-    // All three pieces: the ratios come from their sums, and the minimum
+    // All the pieces: the ratios come from their sums, and the minimum
     // time then bounds the whole run.
-    state.SetIterationTime(timer.Last(kFloor) + timer.Last(kCulling) + timer.Last(kFastText));
+    state.SetIterationTime(timer.Last(kFloor) + timer.Last(kCulling) + timer.Last(kFastText) + timer.Last(kBound));
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["floor_ms"] = timer.Seconds(kFloor) * 1e3 / iterations;
@@ -155,6 +189,27 @@ void Culling(benchmark::State& state, Configuration configuration, std::string r
   state.counters["fast_ms"] = timer.Seconds(kFastText) * 1e3 / iterations;
   state.counters["culling_ratio"] = timer.Seconds(kCulling) / timer.Seconds(kFloor);
   state.counters["fast_ratio"] = timer.Seconds(kFastText) / timer.Seconds(kFloor);
+  if (!invisible.empty()) {
+    state.counters["bound_ratio"] = timer.Seconds(kBound) / timer.Seconds(kFloor);
+    state.counters["invisible_calls"] = static_cast<double>(leftOut);
+    state.counters["floor_calls"] = static_cast<double>(bench.replay.FrameCalls());
+  }
+}
+
+// The floor's calls that change no pixel of its frame, once per
+// configuration: reading the element after every drawing call takes seconds.
+bool FindInvisibleCalls(const Configuration& configuration, const std::string& recordingPath,
+                        std::vector<bool>& invisible) {
+  std::string error;
+  std::unique_ptr<sim::Canvas> canvas = sim::Canvas::Create(configuration.width, configuration.height, error);
+  FrameReplay replay;
+  Recording recording;
+  if (canvas && ReadRecording(recordingPath, recording, error) && replay.Prepare(recording, canvas->Dc(), error)) {
+    invisible = replay.FindInvisible([&] { return canvas->ReadPixels(); });
+    return true;
+  }
+  std::fprintf(stderr, "%s: %s\n", configuration.Name().c_str(), error.c_str());
+  return false;
 }
 
 }  // namespace
@@ -176,7 +231,9 @@ int main(int argc, char** argv) {
           ->Repetitions(3)
           ->ReportAggregatesOnly(true);
     }
-    benchmark::RegisterBenchmark(("Culling/" + c.Name()).c_str(), bench::Culling, c, floor)
+    std::vector<bool> invisible;
+    if (c.targets == bench::kFullTraffic && !bench::FindInvisibleCalls(c, floor, invisible)) return 1;
+    benchmark::RegisterBenchmark(("Culling/" + c.Name()).c_str(), bench::Culling, c, floor, invisible)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->MinTime(1.0)

@@ -549,4 +549,29 @@ int FrameReplay::Run() {
   return failed;
 }
 
+std::vector<bool> FrameReplay::FindInvisible(const std::function<std::vector<uint32_t>()>& readPixels) {
+  auto draws = [](Code code) {
+    return code == Code::Line || code == Code::Polygon || code == Code::FillPolygon || code == Code::Ellipse ||
+           code == Code::FillEllipse || code == Code::String || code == Code::DrawImage;
+  };
+  std::vector<bool> invisible(program_.size(), false);
+  std::vector<uint32_t> before = readPixels();
+  for (size_t i = 0; i < program_.size(); ++i) {
+    Execute(program_[i]);
+    if (!draws(program_[i].code)) continue;
+    std::vector<uint32_t> after = readPixels();
+    invisible[i] = after == before;
+    before.swap(after);
+  }
+  return invisible;
+}
+
+void FrameReplay::LeaveOut(const std::vector<bool>& calls) {
+  std::vector<Op> kept;
+  for (size_t i = 0; i < program_.size(); ++i) {
+    if (i >= calls.size() || !calls[i]) kept.push_back(program_[i]);
+  }
+  program_.swap(kept);
+}
+
 }  // namespace bench

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,15 @@ class FrameReplay {
   bool Prepare(const Recording& recording, gdip::DeviceContext dc, std::string& error);
   // One frame. Returns how many calls did not return Ok.
   int Run();
+  // Plays the frame once a call at a time, reading the element's pixels
+  // after each drawing call, and tells which drawing calls changed none of
+  // them (true). A call that changes nothing leaves every later call the
+  // pixels it had, so the frame without all of them still draws the same
+  // picture: what is left is the least that any culling of whole calls
+  // must still draw.
+  std::vector<bool> FindInvisible(const std::function<std::vector<uint32_t>()>& readPixels);
+  // Leaves the calls marked true out of the frame from then on.
+  void LeaveOut(const std::vector<bool>& calls);
   size_t FrameCalls() const { return program_.size(); }
 
   enum class Code : uint8_t;

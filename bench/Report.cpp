@@ -264,8 +264,8 @@ int main(int argc, char** argv) {
 
   // What culling and fast text take off the floor.
   const Table cullingTable({"size", "targets", "options", "own aircraft", "floor ms", "culling ms", "culling",
-                            "+ fast text", "own us (fast)", "module allocs (fast)"},
-                           {9, 7, 9, 12, 8, 10, 7, 11, 13, 20});
+                            "least culling", "invisible calls", "+ fast text", "own us (fast)", "module allocs (fast)"},
+                           {9, 7, 9, 12, 8, 10, 7, 13, 15, 11, 13, 20});
   for (const auto& entry : culling) {
     const Key& key = entry.first;
     const Figures& c = entry.second;
@@ -273,13 +273,16 @@ int main(int argc, char** argv) {
     cullingTable.Row({key.size, std::to_string(key.targets), key.options.empty() ? "-" : key.options,
                       key.moving ? "450 kt" : "standing", Number(c.Counter("floor_ms"), "%.2f"),
                       Number(c.Counter("culling_ms"), "%.2f"), Number(c.Counter("culling_ratio"), "%.3f"),
+                      Number(c.Counter("bound_ratio"), "%.3f"),
+                      Number(c.Counter("invisible_calls"), "%.0f") + " of " + Number(c.Counter("floor_calls"), "%.0f"),
                       Number(c.Counter("fast_ratio"), "%.3f"), key.moving ? "" : Number(fast.Counter("own_us"), "%.1f"),
                       key.moving ? "" : Number(fast.Counter("module_allocs"), "%.2f")});
     const std::string where = key.Name();
     ranGoal.Require(c.error.empty(), where + ": " + c.error);
     if (key.targets == kFullTraffic && key.options.empty()) {
       cullingGoal.Require(c.Counter("culling_ratio") <= kMaxCullingRatio,
-                          where + " " + Number(c.Counter("culling_ratio"), "%.3f"));
+                          where + " " + Number(c.Counter("culling_ratio"), "%.3f") + " (least culling " +
+                              Number(c.Counter("bound_ratio"), "%.3f") + ")");
       fastGoal.Require(c.Counter("fast_ratio") <= kMaxFastTextRatio,
                        where + " " + Number(c.Counter("fast_ratio"), "%.3f"));
     }
@@ -287,7 +290,9 @@ int main(int argc, char** argv) {
   std::printf(
       "\nfloor: the frame as the module drew it before culling, recorded and played back on libgdiplus; culling:\n"
       "the module's frame with culling, and + fast text: with Pelmora_FastText as well, each as a ratio to the\n"
-      "floor, all three in turn; 450 kt: the own aircraft circling at 450 kt, so every target moves each frame\n"
+      "floor, all three in turn; least culling: the floor's calls played back without those that change no pixel\n"
+      "(invisible calls), in turn with them: the least that any culling of whole calls can leave, against which\n"
+      "the culling goal can be judged; 450 kt: the own aircraft circling at 450 kt, so every target moves each frame\n"
       "(the floor then plays one of those frames back); own us (fast): the module's own work with fast text on\n"
       "the recording fake.\n\n");
   // The scope options' own work, and what declutter and the conflict alert
