@@ -124,14 +124,13 @@ bool FindShift(const uint32_t* stored, const uint32_t* fresh, int32_t width, int
   dx = b.left - a.left;
   dy = b.top - a.top;
   if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return false;
-  for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      const int32_t sx = x - dx;
-      const int32_t sy = y - dy;
-      const bool inside = sx >= 0 && sy >= 0 && sx < width && sy < height;
-      const uint32_t was = inside ? stored[static_cast<size_t>(sy) * width + sx] : 0;
-      if (fresh[static_cast<size_t>(y) * width + x] != was) return false;
-    }
+  // Outside b the fresh pixels are blank, and so are the stored ones moved
+  // by (dx, dy), which lie outside a: only the ink boxes are compared.
+  const size_t row = static_cast<size_t>(b.right - b.left) * sizeof(uint32_t);
+  for (int32_t y = b.top; y < b.bottom; ++y) {
+    const uint32_t* now = fresh + static_cast<size_t>(y) * width + b.left;
+    const uint32_t* was = stored + static_cast<size_t>(y - dy) * width + a.left;
+    if (std::memcmp(now, was, row) != 0) return false;
   }
   return true;
 }
