@@ -20,6 +20,7 @@ enum class FrameReplay::Code : uint8_t {
   Clear,
   Smoothing,
   TextHint,
+  Compositing,
   SolidFill,
   DeleteBrush,
   Pen,
@@ -81,6 +82,7 @@ const Signature kSignatures[] = {
     {"GdipGraphicsClear", Code::Clear, 1, 1, false, false},
     {"GdipSetSmoothingMode", Code::Smoothing, 1, 1, false, false},
     {"GdipSetTextRenderingHint", Code::TextHint, 1, 1, false, false},
+    {"GdipSetCompositingMode", Code::Compositing, 1, 1, false, false},
     {"GdipCreateSolidFill", Code::SolidFill, 0, 1, true, true},
     {"GdipDeleteBrush", Code::DeleteBrush, 1, 0, false, true},
     {"GdipCreatePen2", Code::Pen, 1, 2, true, true},
@@ -322,6 +324,7 @@ bool FrameReplay::Compile(const RecordedCall& call, Op& op, std::string& error) 
     case Code::Clear:
     case Code::Smoothing:
     case Code::TextHint:
+    case Code::Compositing:
     case Code::SolidFill:
     case Code::Align: integer(0, 0); break;
     case Code::Pen:
@@ -412,6 +415,7 @@ Status FrameReplay::Execute(Op& op) {
     case Code::Clear: return GdipGraphicsClear(graphics(), static_cast<Argb>(static_cast<uint32_t>(n[0])));
     case Code::Smoothing: return GdipSetSmoothingMode(graphics(), static_cast<SmoothingMode>(n[0]));
     case Code::TextHint: return GdipSetTextRenderingHint(graphics(), static_cast<TextRenderingHint>(n[0]));
+    case Code::Compositing: return GdipSetCompositingMode(graphics(), static_cast<CompositingMode>(n[0]));
     case Code::SolidFill: {
       GpBrush* b = nullptr;
       status = GdipCreateSolidFill(static_cast<Argb>(static_cast<uint32_t>(n[0])), &b);

@@ -42,6 +42,7 @@ enum Unit : int32_t { UnitWorld = 0, UnitPixel = 2, UnitPoint = 3 };
 enum FillMode : int32_t { FillModeAlternate = 0 };
 enum SmoothingMode : int32_t { SmoothingModeAntiAlias = 4 };
 enum TextRenderingHint : int32_t { TextRenderingHintAntiAlias = 4 };
+enum CompositingMode : int32_t { CompositingModeSourceOver = 0, CompositingModeSourceCopy = 1 };
 enum StringAlignment : int32_t { StringAlignmentNear = 0, StringAlignmentCenter = 1 };
 enum FontStyle : int32_t { FontStyleRegular = 0 };
 
@@ -142,6 +143,7 @@ gdip::Status GDIP_API GdipTranslateWorldTransform(gdip::GpGraphics* graphics, gd
 gdip::Status GDIP_API GdipGraphicsClear(gdip::GpGraphics* graphics, gdip::Argb color);
 gdip::Status GDIP_API GdipSetSmoothingMode(gdip::GpGraphics* graphics, gdip::SmoothingMode mode);
 gdip::Status GDIP_API GdipSetTextRenderingHint(gdip::GpGraphics* graphics, gdip::TextRenderingHint hint);
+gdip::Status GDIP_API GdipSetCompositingMode(gdip::GpGraphics* graphics, gdip::CompositingMode mode);
 
 gdip::Status GDIP_API GdipCreateSolidFill(gdip::Argb color, gdip::GpBrush** brush);
 gdip::Status GDIP_API GdipDeleteBrush(gdip::GpBrush* brush);

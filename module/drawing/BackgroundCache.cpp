@@ -90,7 +90,11 @@ void BackgroundCache::Keep() {
 void BackgroundCache::Copy(GraphicsRecord& graphics, const ScaleTranslate& transform) {
   if (!copyable_) return;
   graphics.ResetWorldTransform();
+  // The bitmap is opaque, so its pixels replace the element's as they are,
+  // and a plain copy does that without blending each one.
+  graphics.SetCompositingMode(CompositingModeSourceCopy);
   graphics.DrawImage(bitmap_, 0, 0, width_, height_);
+  graphics.SetCompositingMode(CompositingModeSourceOver);
   transform.ApplyTo(graphics);
 }
 

@@ -29,6 +29,7 @@ Status GraphicsRecord::SetSmoothingMode(SmoothingMode mode) { return Note(GdipSe
 Status GraphicsRecord::SetTextRenderingHint(TextRenderingHint hint) {
   return Note(GdipSetTextRenderingHint(handle, hint));
 }
+Status GraphicsRecord::SetCompositingMode(CompositingMode mode) { return Note(GdipSetCompositingMode(handle, mode)); }
 
 Status GraphicsRecord::DrawLine(const PenRecord* pen, PointF a, PointF b) {
   return Note(GdipDrawLine(handle, HandleOf(pen), a.X, a.Y, b.X, b.Y));

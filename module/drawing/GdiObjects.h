@@ -53,6 +53,7 @@ struct GraphicsRecord : Record<gdip::GpGraphics> {
   gdip::Status Clear(gdip::Argb color);
   gdip::Status SetSmoothingMode(gdip::SmoothingMode mode);
   gdip::Status SetTextRenderingHint(gdip::TextRenderingHint hint);
+  gdip::Status SetCompositingMode(gdip::CompositingMode mode);
 
   gdip::Status DrawLine(const PenRecord* pen, gdip::PointF a, gdip::PointF b);
   gdip::Status DrawPolygon(const PenRecord* pen, const gdip::PointF* points, int32_t count);

@@ -387,6 +387,10 @@ Status GdipSetTextRenderingHint(GpGraphics* graphics, TextRenderingHint hint) {
   return Plain("GdipSetTextRenderingHint", {graphics}, Live(graphics, Kind::Graphics), {double(hint)});
 }
 
+Status GdipSetCompositingMode(GpGraphics* graphics, CompositingMode mode) {
+  return Plain("GdipSetCompositingMode", {graphics}, Live(graphics, Kind::Graphics), {double(mode)});
+}
+
 Status GdipCreateSolidFill(Argb color, GpBrush** brush) {
   Entry entry("GdipCreateSolidFill");
   entry.Args({double(color)});
