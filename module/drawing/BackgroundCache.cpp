@@ -87,15 +87,16 @@ void BackgroundCache::Keep() {
   if (holds_) held_ = planned_;
 }
 
-void BackgroundCache::Copy(GraphicsRecord& graphics, const ScaleTranslate& transform) {
-  if (!copyable_) return;
+bool BackgroundCache::Copy(GraphicsRecord& graphics, const ScaleTranslate& transform) {
+  if (!copyable_) return false;
   graphics.ResetWorldTransform();
   // The bitmap is opaque, so its pixels replace the element's as they are,
   // and a plain copy does that without blending each one.
   graphics.SetCompositingMode(CompositingModeSourceCopy);
-  graphics.DrawImage(bitmap_, 0, 0, width_, height_);
+  const bool copied = graphics.DrawImage(bitmap_, 0, 0, width_, height_) == Ok;
   graphics.SetCompositingMode(CompositingModeSourceOver);
   transform.ApplyTo(graphics);
+  return copied;
 }
 
 }  // namespace pelmora::gdi

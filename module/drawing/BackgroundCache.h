@@ -62,8 +62,10 @@ class BackgroundCache {
   // it succeeded, for later frames.
   void Keep();
   // The held picture onto graphics, whose world transform is `transform`
-  // before and after.
-  void Copy(GraphicsRecord& graphics, const ScaleTranslate& transform);
+  // before and after; false when there was none or GDI+ failed to copy it.
+  bool Copy(GraphicsRecord& graphics, const ScaleTranslate& transform);
+  // Whether a picture is held for later frames.
+  bool Holds() const { return holds_; }
 
   // How often each plan was carried out, for tests and benchmarks.
   struct Counts {

@@ -81,16 +81,20 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   ApplyParameters(parameters);
   gdi::GraphicsRecord* graphics = Graphics();
   if (graphics == nullptr) return;  // no record for the graphics object: nothing can be drawn
-  graphics->Clear(kOpaqueBlack);
+  // A background copied last frame is most likely copied again, and the
+  // copy replaces every pixel: the clear waits until the frame knows it
+  // needs one. Without fast text the clear comes first, as always.
+  clearPending_ = options_.fastText && parameters_.RangeRings() && background_.Holds();
+  if (!clearPending_) graphics->Clear(kOpaqueBlack);
   graphics->SetSmoothingMode(SmoothingModeAntiAlias);
   graphics->SetTextRenderingHint(TextRenderingHintAntiAlias);
 
   // Steps outside the range table show the black background only.
   const int32_t step = ReadZoomStep();
-  if (step < kMinZoomStep || step > kMaxZoomStep) return;
+  if (step < kMinZoomStep || step > kMaxZoomStep) return ClearIfPending();
   const double rangeNm = zoomRange[step - kMinZoomStep];
   viewport_.SetRange(rangeNm);
-  if (!traffic_) return;  // without a traffic list the frame ends after the clear
+  if (!traffic_) return ClearIfPending();  // without a traffic list the frame ends after the clear
   traffic_->SetRange(static_cast<float>(rangeNm * kTrafficRadiusFactor));
   traffic_->Refresh();
   options_ = ReadScopeOptions();
@@ -98,6 +102,7 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   if (TracksWanted(options_)) ObserveTraffic();
 
   if (parameters_.RangeRings()) DrawBackground(step);
+  ClearIfPending();
   if (parameters_.Sweep()) DrawSweep();
   if (options_.headingUp) DrawOwnMark();
   if (options_.fastText) {
@@ -126,12 +131,18 @@ void ScopeView::DrawBackground(int32_t step) {
       plan = gdi::BackgroundCache::Plan::Direct;
     }
   }
-  if (plan == gdi::BackgroundCache::Plan::Direct) {
-    DrawRangeRings(element);
-    DrawAzimuthLines(element);
+  if (plan != gdi::BackgroundCache::Plan::Direct && background_.Copy(element, viewport_.Transform())) {
+    clearPending_ = false;  // the copy replaced every pixel
     return;
   }
-  background_.Copy(element, viewport_.Transform());
+  ClearIfPending();
+  DrawRangeRings(element);
+  DrawAzimuthLines(element);
+}
+
+void ScopeView::ClearIfPending() {
+  if (clearPending_) Graphics()->Clear(kOpaqueBlack);
+  clearPending_ = false;
 }
 
 // What the rings, their labels and the azimuth lines are drawn from: the

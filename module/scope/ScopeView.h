@@ -82,6 +82,7 @@ class ScopeView {
   // Range rings and azimuth lines, onto the element or, with fast text,
   // through the background cache; then the sweep and the own mark.
   void DrawBackground(int32_t step);
+  void ClearIfPending();
   gdi::BackgroundCache::Key BackgroundKey(int32_t step) const;
   void DrawRangeRings(gdi::GraphicsRecord& graphics);
   void DrawAzimuthLines(gdi::GraphicsRecord& graphics);
@@ -187,6 +188,7 @@ class ScopeView {
   float widestTrace_ = 0.0f;
   gdi::TextCache textCache_;
   gdi::BackgroundCache background_;
+  bool clearPending_ = false;  // this frame's clear, while a copy may make it needless
   Viewport viewport_;
 
   DrawParameterValues parameters_;

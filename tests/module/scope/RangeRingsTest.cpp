@@ -184,24 +184,27 @@ TEST(RangeRings, TwoScopesAdvanceOneSharedSweep) {
 }
 
 // How one frame drew the rings, as the fake saw it.
-enum class Background { Direct, Render, Copy, None };
+// CopyOverClear: copied onto a cleared element, when the frame before had
+// no picture held to show that the clear was needless.
+enum class Background { Direct, Render, Copy, CopyOverClear, None };
 
 const char* NameOf(Background b) {
   switch (b) {
     case Background::Direct: return "direct";
     case Background::Render: return "render";
     case Background::Copy: return "copy";
+    case Background::CopyOverClear: return "copy over a clear";
     default: return "none";
   }
 }
 
-// The element's graphics is the one the frame clears first; rings on it are
-// drawn directly, rings on another graphics into the cache's bitmap, and a
-// bitmap as large as the element copied onto it is the cached background.
-Background BackgroundOfFrame(int32_t width, int32_t height) {
-  const std::vector<fake::Call> clears = fake::CallsNamed("GdipGraphicsClear");
-  if (clears.empty()) return Background::None;
-  const void* element = clears[0].handles[0];
+// Rings on the element's graphics are drawn directly, rings on another
+// graphics into the cache's bitmap, and a bitmap as large as the element
+// copied onto it is the cached background. The element is cleared first
+// unless the copy replaces its pixels.
+Background BackgroundOfFrame(const void* element, int32_t width, int32_t height) {
+  int clears = 0;
+  for (const fake::Call& clear : fake::CallsNamed("GdipGraphicsClear")) clears += clear.handles[0] == element;
   int onElement = 0;
   int elsewhere = 0;
   for (const fake::Call& ring : GreyCalls("GdipDrawEllipse", 1)) ++(ring.handles[0] == element ? onElement : elsewhere);
@@ -209,9 +212,10 @@ Background BackgroundOfFrame(int32_t width, int32_t height) {
   for (const fake::Call& copy : fake::CallsNamed("GdipDrawImageRectI")) {
     copies += copy.handles[0] == element && copy.args == std::vector<double>{0, 0, double(width), double(height)};
   }
-  if (onElement > 0 && elsewhere == 0 && copies == 0) return Background::Direct;
-  if (onElement == 0 && elsewhere > 0 && copies == 1) return Background::Render;
-  if (onElement == 0 && elsewhere == 0 && copies == 1) return Background::Copy;
+  if (onElement > 0 && elsewhere == 0 && copies == 0 && clears == 1) return Background::Direct;
+  if (onElement == 0 && elsewhere > 0 && copies == 1 && clears <= 1) return Background::Render;
+  if (onElement == 0 && elsewhere == 0 && copies == 1 && clears == 0) return Background::Copy;
+  if (onElement == 0 && elsewhere == 0 && copies == 1 && clears == 1) return Background::CopyOverClear;
   return Background::None;
 }
 
@@ -254,7 +258,7 @@ TEST(RangeRings, FastTextCopiesTheBackgroundWhileItStandsStill) {
       {"size 313 x 276", [&](ScopeHarness&) { width = 313, height = 276; }, Background::Direct},
       {"the same size", nothing, Background::Render},
       {"fast text off", option("FastText", 0.0), Background::Direct},
-      {"fast text on again", option("FastText", 1.0), Background::Copy},
+      {"fast text on again", option("FastText", 1.0), Background::CopyOverClear},
       // A ring that failed in the bitmap is shown as the direct drawing
       // would show it, this frame only.
       {"zoom step 13", [](ScopeHarness& h) { h.SetZoom(13); }, Background::Direct},
@@ -266,12 +270,28 @@ TEST(RangeRings, FastTextCopiesTheBackgroundWhileItStandsStill) {
   ScopeHarness harness;
   harness.SetZoom(13);
   harness.host.SetVariable("Pelmora_FastText", 1.0);
+  const void* element = nullptr;
   for (const Step& step : steps) {
     fake::Reset();
     step.apply(harness);
     ASSERT_TRUE(harness.Frame(width, height));
-    EXPECT_STREQ(NameOf(BackgroundOfFrame(width, height)), NameOf(step.expected)) << step.change;
+    if (element == nullptr) element = fake::CallsNamed("GdipCreateFromHDC").at(0).result;
+    EXPECT_STREQ(NameOf(BackgroundOfFrame(element, width, height)), NameOf(step.expected)) << step.change;
   }
+  // A frame that ends before the rings (a zoom step beyond the table) is
+  // still cleared.
+  fake::Reset();
+  harness.SetZoom(21);
+  ASSERT_TRUE(harness.Frame(width, height));
+  EXPECT_EQ(fake::CallsNamed("GdipGraphicsClear").size(), 1u);
+  harness.SetZoom(13);
+  ASSERT_TRUE(harness.Frame(width, height));
+  // A copy that fails leaves the element to be cleared and drawn directly.
+  fake::Reset();
+  fake::FailCall("GdipDrawImageRectI", gdip::GenericError);
+  ASSERT_TRUE(harness.Frame(width, height));
+  EXPECT_EQ(fake::CallsNamed("GdipGraphicsClear").size(), 1u);
+  EXPECT_GT(GreyCalls("GdipDrawEllipse", 1).size(), 0u);
   // Without fast text nothing of the cache is made or copied.
   fake::Reset();
   harness.host.SetVariable("Pelmora_FastText", 0.0);
