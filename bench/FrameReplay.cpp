@@ -52,6 +52,7 @@ enum class FrameReplay::Code : uint8_t {
   BitmapGraphics,
   DisposeImage,
   DrawImage,
+  DrawImagePart,
   DpiY,
 };
 
@@ -115,6 +116,7 @@ const Signature kSignatures[] = {
     {"GdipGetImageGraphicsContext", Code::BitmapGraphics, 1, 0, true, true},
     {"GdipDisposeImage", Code::DisposeImage, 1, 0, false, true},
     {"GdipDrawImageRectI", Code::DrawImage, 2, 4, false, false},
+    {"GdipDrawImagePointRectI", Code::DrawImagePart, 2, 6, false, false},
     {"GdipGetDpiY", Code::DpiY, 1, 0, false, true},
 };
 
@@ -383,6 +385,9 @@ bool FrameReplay::Compile(const RecordedCall& call, Op& op, std::string& error) 
     case Code::DrawImage:
       for (size_t i = 0; i < 4; ++i) integer(i, i);
       break;
+    case Code::DrawImagePart:
+      for (size_t i = 0; i < 6; ++i) integer(i, i);
+      break;
     default: break;
   }
   return true;
@@ -509,6 +514,9 @@ Status FrameReplay::Execute(Op& op) {
     case Code::DisposeImage: return GdipDisposeImage(static_cast<GpImage*>(o[op.slot[0]]));
     case Code::DrawImage:
       return GdipDrawImageRectI(graphics(), static_cast<GpImage*>(o[op.slot[1]]), n[0], n[1], n[2], n[3]);
+    case Code::DrawImagePart:
+      return GdipDrawImagePointRectI(graphics(), static_cast<GpImage*>(o[op.slot[1]]), n[0], n[1], n[2], n[3], n[4],
+                                     n[5], UnitPixel);
     case Code::DpiY: {
       Real dpi = 0.0f;
       return GdipGetDpiY(graphics(), &dpi);
@@ -556,7 +564,7 @@ int FrameReplay::Run() {
 std::vector<bool> FrameReplay::FindInvisible(const std::function<std::vector<uint32_t>()>& readPixels) {
   auto draws = [](Code code) {
     return code == Code::Line || code == Code::Polygon || code == Code::FillPolygon || code == Code::Ellipse ||
-           code == Code::FillEllipse || code == Code::String || code == Code::DrawImage;
+           code == Code::FillEllipse || code == Code::String || code == Code::DrawImage || code == Code::DrawImagePart;
   };
   std::vector<bool> invisible(program_.size(), false);
   std::vector<uint32_t> before = readPixels();

@@ -75,7 +75,7 @@ class FrameReplay {
     uint32_t slot[4] = {};
     uint32_t made = 0;
     float real[6] = {};
-    int32_t integer[4] = {};
+    int32_t integer[6] = {};
     std::u16string text;
     std::vector<gdip::PointF> points;
     std::vector<gdip::PointF> scratch;  // points a transform overwrites

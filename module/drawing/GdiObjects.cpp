@@ -54,6 +54,11 @@ Status GraphicsRecord::DrawText(const Char* text, const FontRecord* font, PointF
 Status GraphicsRecord::DrawImage(GpImage* image, int32_t x, int32_t y, int32_t width, int32_t height) {
   return Note(GdipDrawImageRectI(handle, image, x, y, width, height));
 }
+
+Status GraphicsRecord::DrawImagePart(GpImage* image, int32_t x, int32_t y, int32_t srcX, int32_t srcY, int32_t width,
+                                     int32_t height) {
+  return Note(GdipDrawImagePointRectI(handle, image, x, y, srcX, srcY, width, height, UnitPixel));
+}
 float GraphicsRecord::DpiY() {
   Real dpi = 0.0f;
   Note(GdipGetDpiY(handle, &dpi));

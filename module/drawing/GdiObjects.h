@@ -67,6 +67,9 @@ struct GraphicsRecord : Record<gdip::GpGraphics> {
                         const StringFormatRecord* format = nullptr);
   // A bitmap at its own size, its top-left corner at (x, y) in world units.
   gdip::Status DrawImage(gdip::GpImage* image, int32_t x, int32_t y, int32_t width, int32_t height);
+  // Its width x height pixels from (srcX, srcY), unscaled, at (x, y).
+  gdip::Status DrawImagePart(gdip::GpImage* image, int32_t x, int32_t y, int32_t srcX, int32_t srcY, int32_t width,
+                             int32_t height);
   // Dots per inch at which fonts of point sizes are laid out in world units;
   // 0 when GDI+ gives none.
   float DpiY();

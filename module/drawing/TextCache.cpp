@@ -25,6 +25,9 @@ constexpr float kAboveOriginEm = 0.5f;
 // this many drawings for one axis.
 constexpr float kNarrowestGap = 1.0f / 64.0f;
 constexpr int kProbesPerAxis = 6;
+// A block's bitmap is as high as this many lines' bitmaps: five lines a line
+// height (1.2 ems) apart span 7.05 ems, less than 4 x 2.25.
+constexpr int32_t kBlockBitmapLines = 4;
 // Bitmaps beyond these sides are not worth caching.
 constexpr float kLargestSidePixels = 1024.0f;
 
@@ -180,6 +183,13 @@ void TextCache::Release() {
   scratchGraphics_.reset();  // before its bitmap
   if (scratch_ != nullptr) GdipDisposeImage(scratch_);
   scratch_ = nullptr;
+  if (block_ != nullptr) GdipDisposeImage(block_);
+  block_ = nullptr;
+  blockPixels_.reset();
+  blockRowUsed_.reset();
+  blockWidth_ = 0;
+  blockHeight_ = 0;
+  waitingCount_ = 0;
   entries_.reset();
   pixels_.reset();
   slotEntry_.reset();
@@ -239,6 +249,22 @@ void TextCache::Prepare(int32_t slots, const ScaleTranslate& transform, float em
   scratchGraphics_->SetTextRenderingHint(TextRenderingHintAntiAlias);
   scratchGraphics_->ScaleWorldTransform(transform.scaleX, transform.scaleY, MatrixOrderPrepend);
   slots_ = count;
+  // Room for the lines of a block a line's height apart, a pixel's shift
+  // either way, made on the first block's use.
+  blockWidth_ = width_ + 2;
+  blockHeight_ = kBlockBitmapLines * height_;
+}
+
+// Without it lines are copied one by one.
+bool TextCache::MakeBlockBitmap() {
+  if (block_ != nullptr) return true;
+  if (blockWidth_ <= 0 || blockPixels_) return false;  // none to make, or made and refused
+  blockPixels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(blockWidth_) * blockHeight_]());
+  blockRowUsed_.reset(new (std::nothrow) bool[blockHeight_]);
+  if (!blockPixels_ || !blockRowUsed_) return false;
+  GdipCreateBitmapFromScan0(blockWidth_, blockHeight_, blockWidth_ * 4, kPixelFormat32bppPArgb,
+                            reinterpret_cast<unsigned char*>(blockPixels_.get()), &block_);
+  return block_ != nullptr;
 }
 
 // Draws text into the cleared scratch bitmap with its layout origin at
@@ -316,13 +342,91 @@ void TextCache::Exchange(int32_t slot, int32_t entry) {
   ++counts_.moves;
 }
 
-// The slot's bitmap onto the scope, its top-left corner at a whole pixel.
+// The slot's bitmap onto the scope, its top-left corner at a whole pixel;
+// in a block, once the block ends.
 void TextCache::Copy(GraphicsRecord& graphics, Entry& entry, int32_t left, int32_t top) {
   ++counts_.copies;
+  if (blockOpen_ && waitingCount_ < kMaxBlockLines) {
+    waiting_[waitingCount_++] = {&entry, left, top};
+    return;
+  }
+  CopyNow(graphics, entry, left, top);
+}
+
+void TextCache::CopyNow(GraphicsRecord& graphics, const Entry& entry, int32_t left, int32_t top) {
   if (!transformSetAside_) graphics.ResetWorldTransform();
   transformSetAside_ = true;
   const InkBox& box = entry.copied;
   graphics.DrawImage(entry.bitmap, left + box.left, top + box.top, box.right - box.left, box.bottom - box.top);
+}
+
+void TextCache::BeginBlock() {
+  blockOpen_ = true;
+  waitingCount_ = 0;
+}
+
+void TextCache::EndBlock(GraphicsRecord& graphics) {
+  FlushBlock(graphics);
+  blockOpen_ = false;
+}
+
+void TextCache::FlushBlock(GraphicsRecord& graphics) {
+  if (waitingCount_ > 1 && CopyAsOne(graphics)) {
+    ++counts_.blocks;
+  } else {
+    for (int i = 0; i < waitingCount_; ++i) CopyNow(graphics, *waiting_[i].entry, waiting_[i].left, waiting_[i].top);
+  }
+  waitingCount_ = 0;
+}
+
+// The waiting copies' inks put together in the block's bitmap, and that
+// copied once; false, with nothing drawn, when two inks share a pixel (one
+// would be composited over the other) or they do not fit. Their boxes may
+// overlap where one of the two is blank.
+bool TextCache::CopyAsOne(GraphicsRecord& graphics) {
+  if (!MakeBlockBitmap()) return false;
+  InkBox placed[kMaxBlockLines];
+  InkBox all = {0, 0, 0, 0};
+  for (int i = 0; i < waitingCount_; ++i) {
+    const InkBox& ink = waiting_[i].entry->copied;
+    placed[i] = {waiting_[i].left + ink.left, waiting_[i].top + ink.top, waiting_[i].left + ink.right,
+                 waiting_[i].top + ink.bottom};
+    all = i == 0 ? placed[0]
+                 : InkBox{std::min(all.left, placed[i].left), std::min(all.top, placed[i].top),
+                          std::max(all.right, placed[i].right), std::max(all.bottom, placed[i].bottom)};
+  }
+  const int32_t width = all.right - all.left;
+  const int32_t height = all.bottom - all.top;
+  if (width > blockWidth_ || height > blockHeight_) return false;
+  for (int32_t y = 0; y < height; ++y) {
+    std::memset(blockPixels_.get() + static_cast<size_t>(y) * blockWidth_, 0, static_cast<size_t>(width) * 4);
+    blockRowUsed_[y] = false;
+  }
+  for (int i = 0; i < waitingCount_; ++i) {
+    const Entry& entry = *waiting_[i].entry;
+    const uint32_t* from = Pixels(static_cast<int32_t>(&entry - entries_.get()));
+    const int32_t columns = entry.copied.right - entry.copied.left;
+    for (int32_t y = entry.copied.top; y < entry.copied.bottom; ++y) {
+      const uint32_t* source = from + static_cast<size_t>(y) * width_ + entry.copied.left;
+      const int32_t row = placed[i].top - all.top + y - entry.copied.top;
+      uint32_t* target = blockPixels_.get() + static_cast<size_t>(row) * blockWidth_ + (placed[i].left - all.left);
+      // A row no other line has reached yet is blank: the line's row as it is.
+      if (!blockRowUsed_[row]) {
+        std::memcpy(target, source, static_cast<size_t>(columns) * 4);
+        blockRowUsed_[row] = true;
+        continue;
+      }
+      for (int32_t x = 0; x < columns; ++x) {
+        if (source[x] == 0) continue;
+        if (target[x] != 0) return false;
+        target[x] = source[x];
+      }
+    }
+  }
+  if (!transformSetAside_) graphics.ResetWorldTransform();
+  transformSetAside_ = true;
+  graphics.DrawImagePart(block_, all.left, all.top, 0, 0, width, height);
+  return true;
 }
 
 void TextCache::Prefetch(int32_t first, int32_t count) const {
@@ -334,6 +438,7 @@ void TextCache::Prefetch(int32_t first, int32_t count) const {
 }
 
 void TextCache::Finish(GraphicsRecord& graphics) {
+  FlushBlock(graphics);
   if (transformSetAside_) transform_.ApplyTo(graphics);
   transformSetAside_ = false;
 }

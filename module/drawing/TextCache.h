@@ -21,8 +21,15 @@
 // rendering and what was learned about its phases. A rendering that another
 // slot drew this frame stays with it; the same text in two slots has two.
 //
+// The lines of a data block may be copied as one: between BeginBlock and
+// EndBlock the copies wait, and when their inks do not overlap they are put
+// side by side into one bitmap and copied in one call, which gives the
+// pixels of the separate copies (each pixel takes at most one of them, and
+// a blank pixel leaves the scope as it was). A GDI+ call costs more than
+// the pixels it copies, under Wine by far.
+//
 // The storage is made by Prepare, a slot's bitmap on its first use, and all
-// of it is bounded: at most kMaxBytes of pixels.
+// of it is bounded: at most kMaxBytes of pixels, and a block's bitmap.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +85,7 @@ class TextCache {
     long direct = 0;   // drawn with GdipDrawString on the scope
     long probes = 0;   // drawn at a phase in between to learn it
     long moves = 0;    // a text found in another slot's rendering
+    long blocks = 0;   // copies of several lines at once
   };
 
   TextCache();
@@ -109,8 +117,15 @@ class TextCache {
   // brought into the processor's cache ahead of their Draws: between two
   // frames everything else the frame touches pushes them out.
   void Prefetch(int32_t first, int32_t count) const;
-  // After a run of Draws: graphics' world transform is the prepared one again.
+  // After a run of Draws: graphics' world transform is the prepared one
+  // again, and a block's waiting copies are made.
   void Finish(GraphicsRecord& graphics);
+
+  // The Draws until EndBlock are the lines of one block; EndBlock makes
+  // their copies. A direct drawing in between makes the waiting ones first,
+  // so the order of what overlaps stays.
+  void BeginBlock();
+  void EndBlock(GraphicsRecord& graphics);
 
   const Counts& DrawCounts() const { return counts_; }
 
@@ -123,6 +138,10 @@ class TextCache {
   void Store(Entry& entry, const gdip::Char* text, const FontRecord* font, const BrushRecord* brush,
              const StringFormatRecord* format, bool direct);
   void Copy(GraphicsRecord& graphics, Entry& entry, int32_t left, int32_t top);
+  void CopyNow(GraphicsRecord& graphics, const Entry& entry, int32_t left, int32_t top);
+  void FlushBlock(GraphicsRecord& graphics);
+  bool CopyAsOne(GraphicsRecord& graphics);
+  bool MakeBlockBitmap();
   void Probe(Entry& entry, bool alongX, gdip::PointF phase, const gdip::Char* text, const FontRecord* font,
              const BrushRecord* brush, const StringFormatRecord* format);
   uint32_t* Pixels(int32_t index) const;
@@ -157,6 +176,22 @@ class TextCache {
   RecordPtr<GraphicsRecord> scratchGraphics_;
   int32_t probesLeft_ = kProbesPerFrame;
   bool transformSetAside_ = false;  // by a copy, until Finish
+
+  // A block's copies while it is open, and the bitmap they are put into.
+  static constexpr int kMaxBlockLines = 8;
+  struct Waiting {
+    const Entry* entry;
+    int32_t left;  // where the slot's whole bitmap would go
+    int32_t top;
+  };
+  bool blockOpen_ = false;
+  int waitingCount_ = 0;
+  Waiting waiting_[kMaxBlockLines] = {};
+  int32_t blockWidth_ = 0;
+  int32_t blockHeight_ = 0;
+  std::unique_ptr<uint32_t[]> blockPixels_;
+  std::unique_ptr<bool[]> blockRowUsed_;  // rows of the block's bitmap a line has reached
+  gdip::GpBitmap* block_ = nullptr;
   Counts counts_;
 };
 

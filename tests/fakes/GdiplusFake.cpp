@@ -611,6 +611,14 @@ Status GdipTransformMatrixPoints(GpMatrix* matrix, PointF* points, int32_t count
   return entry.Returned();
 }
 
+// Part of a bitmap copied onto a graphics object at whole pixels.
+Status GdipDrawImagePointRectI(GpGraphics* graphics, GpImage* image, int32_t x, int32_t y, int32_t srcX, int32_t srcY,
+                               int32_t srcWidth, int32_t srcHeight, Unit srcUnit) {
+  return Plain("GdipDrawImagePointRectI", {graphics, image},
+               Live(graphics, Kind::Graphics) && Live(image, Kind::Bitmap) != nullptr && srcUnit == UnitPixel,
+               {double(x), double(y), double(srcX), double(srcY), double(srcWidth), double(srcHeight)});
+}
+
 // A bitmap copied onto a graphics object at whole pixels.
 Status GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, int32_t x, int32_t y, int32_t width, int32_t height) {
   return Plain("GdipDrawImageRectI", {graphics, image},

@@ -184,4 +184,65 @@ TEST(TextCachePixels, DriftingTextsAreCopiedOnceTheirPhasesAreLearned) {
   DriftingTexts(876, 773, 60, 0.19f, kTexts);
 }
 
+// A block's lines copied as one must give the pixels of the same lines
+// copied one by one: blocks of four lines, a line height apart, drifting by
+// fractions of a pixel, every fifth laid over the block before it, at two
+// sizes: at the smaller one most lines share a pixel with the next and are
+// copied one by one after all.
+TEST(TextCachePixels, BlocksCopiedAsOneGiveTheLinesPixels) {
+  constexpr int kBlocks = 60;
+  constexpr int kLines = 4;
+  const int32_t sizes[][2] = {{626, 552}, {1252, 1104}};
+  for (const auto& size : sizes) {
+    Element apart(size[0], size[1]);
+    Element together(size[0], size[1]);
+    float points = 0.0f;
+    GdipGetFontSize(together.font.handle, &points);
+    TextCache separate;
+    TextCache blocks;
+    separate.Prepare(kBlocks * kLines, apart.transform, points * 96.0f / 72.0f);
+    blocks.Prepare(kBlocks * kLines, together.transform, points * 96.0f / 72.0f);
+    for (int frame = 0; frame < 8; ++frame) {
+      separate.BeginFrame();
+      blocks.BeginFrame();
+      apart.Background();
+      together.Background();
+      PointF origin = {0.0f, 0.0f};
+      for (int b = 0; b < kBlocks; ++b) {
+        const float drift = 0.19f * static_cast<float>(frame);
+        origin = b % 5 == 4 ? PointF{origin.X + 3.0f, origin.Y + 2.0f}
+                            : PointF{static_cast<float>((b * 397) % 1100) - 550.0f + drift * std::cos(0.3f * b),
+                                     static_cast<float>((b * 211) % 1000) - 500.0f + drift * std::sin(0.3f * b)};
+        blocks.BeginBlock();
+        for (int line = 0; line < kLines; ++line) {
+          const PointF at = {origin.X, origin.Y + 7.2f * static_cast<float>(line)};
+          const gdip::Char* text = kTexts[(b + line) % 10];
+          separate.Draw(apart.graphics, b * kLines + line, text, &apart.font, at, &apart.brushes[b % 5], &apart.format);
+          blocks.Draw(together.graphics, b * kLines + line, text, &together.font, at, &together.brushes[b % 5],
+                      &together.format);
+        }
+        blocks.EndBlock(together.graphics);
+        separate.Finish(apart.graphics);
+        blocks.Finish(together.graphics);
+      }
+      const PixelDifference d = ComparePixels(apart.Pixels(), together.Pixels());
+      if (d.pixels != 0) {
+        apart.Save("textcache-lines.png");
+        together.Save("textcache-blocks.png");
+      }
+      ASSERT_EQ(d.pixels, 0) << size[0] << "x" << size[1] << " frame " << frame;
+    }
+    // At full size lines 7.2 pixels apart never share a pixel and every
+    // block goes as one; at half size, 3.6 pixels apart, most lines touch
+    // the next one and go one by one.
+    if (size[0] == 1252) {
+      EXPECT_EQ(blocks.DrawCounts().blocks, 8 * kBlocks);
+    } else {
+      EXPECT_GT(blocks.DrawCounts().blocks, 0);
+      EXPECT_LT(blocks.DrawCounts().blocks, 8 * kBlocks / 2);
+    }
+    EXPECT_EQ(separate.DrawCounts().blocks, 0);
+  }
+}
+
 }  // namespace
