@@ -165,11 +165,38 @@ struct TextCache::Entry {
   bool direct = false;  // the text's ink does not fit: drawn directly
   uint32_t hash = 0;    // of text, font, brush and format, while valid
   uint32_t drawnFrame = 0;
+  uint32_t version = 0;  // of the pixels, one on with every rendering stored
   PhaseSpan x;
   PhaseSpan y;
 
   bool Holds(const Char* t, const FontRecord* f, const BrushRecord* b, const StringFormatRecord* s) const {
     return valid && font == HandleOf(f) && brush == HandleOf(b) && format == HandleOf(s) && SameText(text, t);
+  }
+};
+
+// What a block's bitmap holds: the renderings it was put together from,
+// each line's place relative to the first's, and where the ink of them all
+// lies relative to the first line's place; or that they share a pixel.
+struct TextCache::Block {
+  gdip::GpBitmap* bitmap = nullptr;
+  bool valid = false;
+  bool together = false;  // false: the inks share a pixel or do not fit
+  int count = 0;
+  const Entry* entries[kMaxBlockLines] = {};
+  uint32_t versions[kMaxBlockLines] = {};
+  int32_t dx[kMaxBlockLines] = {};
+  int32_t dy[kMaxBlockLines] = {};
+  InkBox ink = {0, 0, 0, 0};
+
+  bool Holds(const Waiting* waiting, int waitingCount) const {
+    if (!valid || count != waitingCount) return false;
+    for (int i = 0; i < count; ++i) {
+      if (entries[i] != waiting[i].entry || versions[i] != waiting[i].entry->version ||
+          dx[i] != waiting[i].left - waiting[0].left || dy[i] != waiting[i].top - waiting[0].top) {
+        return false;
+      }
+    }
+    return true;
   }
 };
 
@@ -183,8 +210,12 @@ void TextCache::Release() {
   scratchGraphics_.reset();  // before its bitmap
   if (scratch_ != nullptr) GdipDisposeImage(scratch_);
   scratch_ = nullptr;
-  if (block_ != nullptr) GdipDisposeImage(block_);
-  block_ = nullptr;
+  for (int32_t i = 0; i < blockCount_; ++i) {
+    if (blocks_[i].bitmap != nullptr) GdipDisposeImage(blocks_[i].bitmap);
+  }
+  blocks_.reset();
+  blockCount_ = 0;
+  blocksRefused_ = false;
   blockPixels_.reset();
   blockRowUsed_.reset();
   blockWidth_ = 0;
@@ -204,10 +235,14 @@ uint32_t* TextCache::Pixels(int32_t index) const {
   return pixels_.get() + static_cast<size_t>(index) * static_cast<size_t>(width_) * height_;
 }
 
-void TextCache::Prepare(int32_t slots, const ScaleTranslate& transform, float emDesignUnits) {
-  if (slots == requestedSlots_ && transform == transform_ && emDesignUnits == emDesignUnits_) return;
+void TextCache::Prepare(int32_t slots, const ScaleTranslate& transform, float emDesignUnits, int32_t blocks) {
+  if (slots == requestedSlots_ && transform == transform_ && emDesignUnits == emDesignUnits_ &&
+      blocks == requestedBlocks_) {
+    return;
+  }
   Release();
   requestedSlots_ = slots;
+  requestedBlocks_ = blocks;
   transform_ = transform;
   emDesignUnits_ = emDesignUnits;
   const float emX = emDesignUnits * transform.scaleX;
@@ -255,16 +290,29 @@ void TextCache::Prepare(int32_t slots, const ScaleTranslate& transform, float em
   blockHeight_ = kBlockBitmapLines * height_;
 }
 
-// Without it lines are copied one by one.
-bool TextCache::MakeBlockBitmap() {
-  if (block_ != nullptr) return true;
-  if (blockWidth_ <= 0 || blockPixels_) return false;  // none to make, or made and refused
-  blockPixels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(blockWidth_) * blockHeight_]());
+// The storage of the blocks' bitmaps, once; without it lines are copied one
+// by one. A block's GDI+ bitmap is made on its first use.
+bool TextCache::MakeBlocks() {
+  if (blocks_) return true;
+  if (blocksRefused_ || requestedBlocks_ <= 0 || blockWidth_ <= 0) return false;
+  blocksRefused_ = true;  // until made
+  const size_t blockBytes = static_cast<size_t>(blockWidth_) * blockHeight_ * sizeof(uint32_t);
+  const size_t fitting = kMaxBytes / blockBytes;
+  const int32_t count =
+      fitting < static_cast<size_t>(requestedBlocks_) ? static_cast<int32_t>(fitting) : requestedBlocks_;
+  if (count <= 0) return false;
+  blockPixels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(count) * blockWidth_ * blockHeight_]());
+  blocks_.reset(new (std::nothrow) Block[count]);
   blockRowUsed_.reset(new (std::nothrow) bool[blockHeight_]);
-  if (!blockPixels_ || !blockRowUsed_) return false;
-  GdipCreateBitmapFromScan0(blockWidth_, blockHeight_, blockWidth_ * 4, kPixelFormat32bppPArgb,
-                            reinterpret_cast<unsigned char*>(blockPixels_.get()), &block_);
-  return block_ != nullptr;
+  if (!blockPixels_ || !blocks_ || !blockRowUsed_) {
+    blockPixels_.reset();
+    blocks_.reset();
+    blockRowUsed_.reset();
+    return false;
+  }
+  blockCount_ = count;
+  blocksRefused_ = false;
+  return true;
 }
 
 // Draws text into the cleared scratch bitmap with its layout origin at
@@ -290,6 +338,7 @@ void TextCache::Store(Entry& entry, const Char* text, const FontRecord* font, co
   entry.format = HandleOf(format);
   entry.direct = direct;
   entry.valid = true;
+  ++entry.version;
   entry.hash = HashOf(entry.text, entry.font, entry.brush, entry.format);
   Index(slot);
   InkBox copied = InkOf(Pixels(slot), width_, height_);
@@ -360,8 +409,9 @@ void TextCache::CopyNow(GraphicsRecord& graphics, const Entry& entry, int32_t le
   graphics.DrawImage(entry.bitmap, left + box.left, top + box.top, box.right - box.left, box.bottom - box.top);
 }
 
-void TextCache::BeginBlock() {
+void TextCache::BeginBlock(int32_t block) {
   blockOpen_ = true;
+  openBlock_ = block;
   waitingCount_ = 0;
 }
 
@@ -379,18 +429,46 @@ void TextCache::FlushBlock(GraphicsRecord& graphics) {
   waitingCount_ = 0;
 }
 
-// The waiting copies' inks put together in the block's bitmap, and that
-// copied once; false, with nothing drawn, when two inks share a pixel (one
-// would be composited over the other) or they do not fit. Their boxes may
-// overlap where one of the two is blank.
+// The open block's lines copied as one from its bitmap, put together
+// anew when what it holds is not what waits; false, with nothing drawn,
+// when they cannot go as one.
 bool TextCache::CopyAsOne(GraphicsRecord& graphics) {
-  if (!MakeBlockBitmap()) return false;
+  if (openBlock_ < 0 || !MakeBlocks() || openBlock_ >= blockCount_) return false;
+  Block& block = blocks_[openBlock_];
+  if (!block.Holds(waiting_, waitingCount_)) {
+    block.valid = true;
+    block.count = waitingCount_;
+    for (int i = 0; i < waitingCount_; ++i) {
+      block.entries[i] = waiting_[i].entry;
+      block.versions[i] = waiting_[i].entry->version;
+      block.dx[i] = waiting_[i].left - waiting_[0].left;
+      block.dy[i] = waiting_[i].top - waiting_[0].top;
+    }
+    block.together = PutTogether(block);
+  }
+  if (!block.together) return false;
+  if (block.bitmap == nullptr) {
+    uint32_t* first = blockPixels_.get() + static_cast<size_t>(openBlock_) * blockWidth_ * blockHeight_;
+    GdipCreateBitmapFromScan0(blockWidth_, blockHeight_, blockWidth_ * 4, kPixelFormat32bppPArgb,
+                              reinterpret_cast<unsigned char*>(first), &block.bitmap);
+    if (block.bitmap == nullptr) return false;
+  }
+  if (!transformSetAside_) graphics.ResetWorldTransform();
+  transformSetAside_ = true;
+  graphics.DrawImagePart(block.bitmap, waiting_[0].left + block.ink.left, waiting_[0].top + block.ink.top, 0, 0,
+                         block.ink.right - block.ink.left, block.ink.bottom - block.ink.top);
+  return true;
+}
+
+// The lines' inks into the block's bitmap from its top-left corner; false
+// when two share a pixel (one would be composited over the other) or they
+// do not fit. Their boxes may overlap where one of the two is blank.
+bool TextCache::PutTogether(Block& block) {
   InkBox placed[kMaxBlockLines];
-  InkBox all = {0, 0, 0, 0};
-  for (int i = 0; i < waitingCount_; ++i) {
-    const InkBox& ink = waiting_[i].entry->copied;
-    placed[i] = {waiting_[i].left + ink.left, waiting_[i].top + ink.top, waiting_[i].left + ink.right,
-                 waiting_[i].top + ink.bottom};
+  InkBox& all = block.ink;  // relative to the first line's place
+  for (int i = 0; i < block.count; ++i) {
+    const InkBox& ink = block.entries[i]->copied;
+    placed[i] = {block.dx[i] + ink.left, block.dy[i] + ink.top, block.dx[i] + ink.right, block.dy[i] + ink.bottom};
     all = i == 0 ? placed[0]
                  : InkBox{std::min(all.left, placed[i].left), std::min(all.top, placed[i].top),
                           std::max(all.right, placed[i].right), std::max(all.bottom, placed[i].bottom)};
@@ -398,18 +476,19 @@ bool TextCache::CopyAsOne(GraphicsRecord& graphics) {
   const int32_t width = all.right - all.left;
   const int32_t height = all.bottom - all.top;
   if (width > blockWidth_ || height > blockHeight_) return false;
+  uint32_t* pixels = blockPixels_.get() + static_cast<size_t>(&block - blocks_.get()) * blockWidth_ * blockHeight_;
   for (int32_t y = 0; y < height; ++y) {
-    std::memset(blockPixels_.get() + static_cast<size_t>(y) * blockWidth_, 0, static_cast<size_t>(width) * 4);
+    std::memset(pixels + static_cast<size_t>(y) * blockWidth_, 0, static_cast<size_t>(width) * 4);
     blockRowUsed_[y] = false;
   }
-  for (int i = 0; i < waitingCount_; ++i) {
-    const Entry& entry = *waiting_[i].entry;
+  for (int i = 0; i < block.count; ++i) {
+    const Entry& entry = *block.entries[i];
     const uint32_t* from = Pixels(static_cast<int32_t>(&entry - entries_.get()));
     const int32_t columns = entry.copied.right - entry.copied.left;
     for (int32_t y = entry.copied.top; y < entry.copied.bottom; ++y) {
       const uint32_t* source = from + static_cast<size_t>(y) * width_ + entry.copied.left;
       const int32_t row = placed[i].top - all.top + y - entry.copied.top;
-      uint32_t* target = blockPixels_.get() + static_cast<size_t>(row) * blockWidth_ + (placed[i].left - all.left);
+      uint32_t* target = pixels + static_cast<size_t>(row) * blockWidth_ + (placed[i].left - all.left);
       // A row no other line has reached yet is blank: the line's row as it is.
       if (!blockRowUsed_[row]) {
         std::memcpy(target, source, static_cast<size_t>(columns) * 4);
@@ -423,9 +502,6 @@ bool TextCache::CopyAsOne(GraphicsRecord& graphics) {
       }
     }
   }
-  if (!transformSetAside_) graphics.ResetWorldTransform();
-  transformSetAside_ = true;
-  graphics.DrawImagePart(block_, all.left, all.top, 0, 0, width, height);
   return true;
 }
 

@@ -26,7 +26,9 @@
 // side by side into one bitmap and copied in one call, which gives the
 // pixels of the separate copies (each pixel takes at most one of them, and
 // a blank pixel leaves the scope as it was). A GDI+ call costs more than
-// the pixels it copies, under Wine by far.
+// the pixels it copies, under Wine by far. Each block keeps its bitmap, and
+// puts it together again only when a line's rendering or the lines' places
+// relative to each other change.
 //
 // The storage is made by Prepare, a slot's bitmap on its first use, and all
 // of it is bounded: at most kMaxBytes of pixels, and a block's bitmap.
@@ -98,7 +100,8 @@ class TextCache {
   // the three changed, and keeps it otherwise; a slot's bitmap is made the
   // first time it is drawn. Slots beyond what kMaxBytes holds, and every
   // slot when memory or GDI+ fails, draw directly.
-  void Prepare(int32_t slots, const ScaleTranslate& transform, float emDesignUnits);
+  // `blocks`: how many blocks may keep a bitmap of their lines (none when 0).
+  void Prepare(int32_t slots, const ScaleTranslate& transform, float emDesignUnits, int32_t blocks = 0);
 
   // A new frame: its budget of drawings to learn phases.
   void BeginFrame() {
@@ -124,7 +127,7 @@ class TextCache {
   // The Draws until EndBlock are the lines of one block; EndBlock makes
   // their copies. A direct drawing in between makes the waiting ones first,
   // so the order of what overlaps stays.
-  void BeginBlock();
+  void BeginBlock(int32_t block);
   void EndBlock(GraphicsRecord& graphics);
 
   const Counts& DrawCounts() const { return counts_; }
@@ -140,8 +143,10 @@ class TextCache {
   void Copy(GraphicsRecord& graphics, Entry& entry, int32_t left, int32_t top);
   void CopyNow(GraphicsRecord& graphics, const Entry& entry, int32_t left, int32_t top);
   void FlushBlock(GraphicsRecord& graphics);
+  struct Block;
   bool CopyAsOne(GraphicsRecord& graphics);
-  bool MakeBlockBitmap();
+  bool MakeBlocks();
+  bool PutTogether(Block& block);
   void Probe(Entry& entry, bool alongX, gdip::PointF phase, const gdip::Char* text, const FontRecord* font,
              const BrushRecord* brush, const StringFormatRecord* format);
   uint32_t* Pixels(int32_t index) const;
@@ -185,13 +190,17 @@ class TextCache {
     int32_t top;
   };
   bool blockOpen_ = false;
+  int32_t openBlock_ = -1;
   int waitingCount_ = 0;
   Waiting waiting_[kMaxBlockLines] = {};
+  int32_t requestedBlocks_ = 0;
+  int32_t blockCount_ = 0;  // made: at most kMaxBytes of them
   int32_t blockWidth_ = 0;
   int32_t blockHeight_ = 0;
+  bool blocksRefused_ = false;
   std::unique_ptr<uint32_t[]> blockPixels_;
-  std::unique_ptr<bool[]> blockRowUsed_;  // rows of the block's bitmap a line has reached
-  gdip::GpBitmap* block_ = nullptr;
+  std::unique_ptr<Block[]> blocks_;
+  std::unique_ptr<bool[]> blockRowUsed_;  // rows of a block's bitmap a line has reached
   Counts counts_;
 };
 

@@ -106,7 +106,8 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   if (parameters_.Sweep()) DrawSweep();
   if (options_.headingUp) DrawOwnMark();
   if (options_.fastText) {
-    textCache_.Prepare(static_cast<int32_t>(kTrafficSlots) * kDataBlockLines, viewport_.Transform(), LabelEm());
+    textCache_.Prepare(static_cast<int32_t>(kTrafficSlots) * kDataBlockLines, viewport_.Transform(), LabelEm(),
+                       static_cast<int32_t>(kTrafficSlots));
     textCache_.BeginFrame();
   }
   DrawTargets();

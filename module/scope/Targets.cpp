@@ -391,7 +391,7 @@ void ScopeView::DrawDataBlock(int32_t slot, int32_t place, const PointF* placed)
   const Char* arrow = TrendArrow(static_cast<uint32_t>(slot));
 
   // The lines' copies are made together, as one where they can be.
-  if (options_.fastText) textCache_.BeginBlock();
+  if (options_.fastText) textCache_.BeginBlock(slot);
   DrawBlockLine(block, 0, target.CallsignWide(), origin, aligned);
   const int32_t lines = traffic_->IsReducedMode() != 0 ? 3 : kDataBlockLines;
   for (int32_t line = 1; line < lines; ++line) {

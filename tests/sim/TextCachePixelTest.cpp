@@ -201,7 +201,7 @@ TEST(TextCachePixels, BlocksCopiedAsOneGiveTheLinesPixels) {
     TextCache separate;
     TextCache blocks;
     separate.Prepare(kBlocks * kLines, apart.transform, points * 96.0f / 72.0f);
-    blocks.Prepare(kBlocks * kLines, together.transform, points * 96.0f / 72.0f);
+    blocks.Prepare(kBlocks * kLines, together.transform, points * 96.0f / 72.0f, kBlocks);
     for (int frame = 0; frame < 8; ++frame) {
       separate.BeginFrame();
       blocks.BeginFrame();
@@ -213,10 +213,15 @@ TEST(TextCachePixels, BlocksCopiedAsOneGiveTheLinesPixels) {
         origin = b % 5 == 4 ? PointF{origin.X + 3.0f, origin.Y + 2.0f}
                             : PointF{static_cast<float>((b * 397) % 1100) - 550.0f + drift * std::cos(0.3f * b),
                                      static_cast<float>((b * 211) % 1000) - 500.0f + drift * std::sin(0.3f * b)};
-        blocks.BeginBlock();
+        blocks.BeginBlock(b);
         for (int line = 0; line < kLines; ++line) {
           const PointF at = {origin.X, origin.Y + 7.2f * static_cast<float>(line)};
-          const gdip::Char* text = kTexts[(b + line) % 10];
+          // From frame 4 on the second line of every third block reads
+          // otherwise, as an altitude changes, in a text no other slot
+          // holds: its rendering is drawn anew in its own slot, and the
+          // block put together again.
+          const bool changed = frame >= 4 && line == 1 && b % 3 == 0;
+          const gdip::Char* text = changed ? u"99999FT" : kTexts[(b + line) % 10];
           separate.Draw(apart.graphics, b * kLines + line, text, &apart.font, at, &apart.brushes[b % 5], &apart.format);
           blocks.Draw(together.graphics, b * kLines + line, text, &together.font, at, &together.brushes[b % 5],
                       &together.format);
