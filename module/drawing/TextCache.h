@@ -31,7 +31,8 @@
 // relative to each other change.
 //
 // The storage is made by Prepare, a slot's bitmap on its first use, and all
-// of it is bounded: at most kMaxBytes of pixels, and a block's bitmap.
+// of it is bounded: at most kMaxBytes of the lines' renderings, and as much
+// again of the blocks' bitmaps (made on the first block's use).
 #pragma once
 
 #include <cstdint>
