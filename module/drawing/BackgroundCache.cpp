@@ -32,16 +32,8 @@ BackgroundCache::Plan BackgroundCache::PlanFor(const Key& key) {
   seen_ = true;
   planned_ = key;
   copyable_ = holds_ && key == held_;
-  if (copyable_) {
-    ++counts_.copies;
-    return Plan::Copy;
-  }
-  if (steady) {
-    ++counts_.renders;
-    return Plan::Render;
-  }
-  ++counts_.direct;
-  return Plan::Direct;
+  if (copyable_) return Plan::Copy;
+  return steady ? Plan::Render : Plan::Direct;
 }
 
 bool BackgroundCache::Make(int32_t width, int32_t height, float dpiY) {

@@ -67,14 +67,6 @@ class BackgroundCache {
   // Whether a picture is held for later frames.
   bool Holds() const { return holds_; }
 
-  // How often each plan was carried out, for tests and benchmarks.
-  struct Counts {
-    long direct = 0;
-    long renders = 0;
-    long copies = 0;
-  };
-  const Counts& DrawCounts() const { return counts_; }
-
  private:
   void Release();
   bool Make(int32_t width, int32_t height, float dpiY);
@@ -90,7 +82,6 @@ class BackgroundCache {
   std::unique_ptr<uint32_t[]> pixels_;
   gdip::GpBitmap* bitmap_ = nullptr;
   RecordPtr<GraphicsRecord> graphics_;
-  Counts counts_;
 };
 
 }  // namespace pelmora::gdi

@@ -188,6 +188,16 @@ struct TextCache::Block {
   int32_t dy[kMaxBlockLines] = {};
   InkBox ink = {0, 0, 0, 0};
 
+  void Remember(const Waiting* waiting, int waitingCount) {
+    valid = true;
+    count = waitingCount;
+    for (int i = 0; i < count; ++i) {
+      entries[i] = waiting[i].entry;
+      versions[i] = waiting[i].entry->version;
+      dx[i] = waiting[i].left - waiting[0].left;
+      dy[i] = waiting[i].top - waiting[0].top;
+    }
+  }
   bool Holds(const Waiting* waiting, int waitingCount) const {
     if (!valid || count != waitingCount) return false;
     for (int i = 0; i < count; ++i) {
@@ -402,9 +412,15 @@ void TextCache::Copy(GraphicsRecord& graphics, Entry& entry, int32_t left, int32
   CopyNow(graphics, entry, left, top);
 }
 
-void TextCache::CopyNow(GraphicsRecord& graphics, const Entry& entry, int32_t left, int32_t top) {
+// Copies are placed in pixels: the world transform is set aside for the
+// first of a run and stays so until Finish.
+void TextCache::SetTransformAside(GraphicsRecord& graphics) {
   if (!transformSetAside_) graphics.ResetWorldTransform();
   transformSetAside_ = true;
+}
+
+void TextCache::CopyNow(GraphicsRecord& graphics, const Entry& entry, int32_t left, int32_t top) {
+  SetTransformAside(graphics);
   const InkBox& box = entry.copied;
   graphics.DrawImage(entry.bitmap, left + box.left, top + box.top, box.right - box.left, box.bottom - box.top);
 }
@@ -436,14 +452,7 @@ bool TextCache::CopyAsOne(GraphicsRecord& graphics) {
   if (openBlock_ < 0 || !MakeBlocks() || openBlock_ >= blockCount_) return false;
   Block& block = blocks_[openBlock_];
   if (!block.Holds(waiting_, waitingCount_)) {
-    block.valid = true;
-    block.count = waitingCount_;
-    for (int i = 0; i < waitingCount_; ++i) {
-      block.entries[i] = waiting_[i].entry;
-      block.versions[i] = waiting_[i].entry->version;
-      block.dx[i] = waiting_[i].left - waiting_[0].left;
-      block.dy[i] = waiting_[i].top - waiting_[0].top;
-    }
+    block.Remember(waiting_, waitingCount_);
     block.together = PutTogether(block);
   }
   if (!block.together) return false;
@@ -453,8 +462,7 @@ bool TextCache::CopyAsOne(GraphicsRecord& graphics) {
                               reinterpret_cast<unsigned char*>(first), &block.bitmap);
     if (block.bitmap == nullptr) return false;
   }
-  if (!transformSetAside_) graphics.ResetWorldTransform();
-  transformSetAside_ = true;
+  SetTransformAside(graphics);
   graphics.DrawImagePart(block.bitmap, waiting_[0].left + block.ink.left, waiting_[0].top + block.ink.top, 0, 0,
                          block.ink.right - block.ink.left, block.ink.bottom - block.ink.top);
   return true;

@@ -143,6 +143,7 @@ class TextCache {
              const StringFormatRecord* format, bool direct);
   void Copy(GraphicsRecord& graphics, Entry& entry, int32_t left, int32_t top);
   void CopyNow(GraphicsRecord& graphics, const Entry& entry, int32_t left, int32_t top);
+  void SetTransformAside(GraphicsRecord& graphics);
   void FlushBlock(GraphicsRecord& graphics);
   struct Block;
   bool CopyAsOne(GraphicsRecord& graphics);

@@ -65,7 +65,6 @@ class ScopeView {
   const TrafficList* Traffic() const { return traffic_.get(); }
   const ScopeOptions& Options() const { return options_; }
   const gdi::TextCache& Texts() const { return textCache_; }
-  const gdi::BackgroundCache& Background() const { return background_; }
   // What the scope remembers of each target; bound to this frame's slots
   // while an option needs it (TracksWanted).
   const TrackStore& Tracks() const { return tracks_; }
