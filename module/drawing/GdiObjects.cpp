@@ -4,6 +4,45 @@ namespace pelmora::gdi {
 
 using namespace gdip;
 
+namespace {
+
+bool IsControl(Char c) { return (c >= 0x01 && c <= 0x1F) || (c >= 0x7F && c <= 0x9F); }
+
+// Text as it goes to GDI+: the text itself when it holds no control
+// character (the usual case, copied nowhere), otherwise a copy of its first
+// kCapacity - 1 characters with each control character replaced.
+class ShownText {
+ public:
+  static constexpr int32_t kCapacity = 256;
+
+  // length -1: up to the NUL.
+  ShownText(const Char* text, int32_t length) : text_(text), length_(length) {
+    if (text == nullptr) return;
+    int32_t i = 0;
+    while ((length < 0 || i < length) && text[i] != 0 && !IsControl(text[i])) ++i;
+    if ((length >= 0 && i >= length) || text[i] == 0) return;
+    int32_t copied = 0;
+    for (; copied < kCapacity - 1 && (length < 0 || copied < length) && text[copied] != 0; ++copied) {
+      copied_[copied] = IsControl(text[copied]) ? kControlStandIn : text[copied];
+    }
+    copied_[copied] = 0;
+    text_ = copied_;
+    length_ = length < 0 ? -1 : copied;
+  }
+  ShownText(const ShownText&) = delete;
+  ShownText& operator=(const ShownText&) = delete;
+
+  const Char* Text() const { return text_; }
+  int32_t Length() const { return length_; }
+
+ private:
+  const Char* text_;
+  int32_t length_;
+  Char copied_[kCapacity];
+};
+
+}  // namespace
+
 Status PenRecord::SetWidth(float width) { return Note(GdipSetPenWidth(handle, width)); }
 Status PenRecord::SetDashArray(const float* dashes, int32_t count) {
   return Note(GdipSetPenDashArray(handle, dashes, count));
@@ -49,7 +88,9 @@ Status GraphicsRecord::FillEllipse(const BrushRecord* brush, float x, float y, f
 Status GraphicsRecord::DrawText(const Char* text, const FontRecord* font, PointF origin, const BrushRecord* brush,
                                 const StringFormatRecord* format) {
   const RectF layout = {origin.X, origin.Y, 0.0f, 0.0f};
-  return Note(GdipDrawString(handle, text, -1, HandleOf(font), &layout, HandleOf(format), HandleOf(brush)));
+  const ShownText shown(text, -1);
+  return Note(
+      GdipDrawString(handle, shown.Text(), shown.Length(), HandleOf(font), &layout, HandleOf(format), HandleOf(brush)));
 }
 Status GraphicsRecord::DrawImage(GpImage* image, int32_t x, int32_t y, int32_t width, int32_t height) {
   return Note(GdipDrawImageRectI(handle, image, x, y, width, height));
@@ -74,8 +115,9 @@ RectF GraphicsRecord::MeasureText(const Char* text, int32_t length, const FontRe
                                   const StringFormatRecord* format) {
   const RectF layout = {0.0f, 0.0f, 0.0f, 0.0f};
   RectF box = {0.0f, 0.0f, 0.0f, 0.0f};
-  if (Note(GdipMeasureString(handle, text, length, HandleOf(font), &layout, HandleOf(format), &box, nullptr,
-                             nullptr)) != Ok) {
+  const ShownText shown(text, length);
+  if (Note(GdipMeasureString(handle, shown.Text(), shown.Length(), HandleOf(font), &layout, HandleOf(format), &box,
+                             nullptr, nullptr)) != Ok) {
     return {0.0f, 0.0f, 0.0f, 0.0f};
   }
   return box;

@@ -46,6 +46,9 @@ struct StringFormatRecord : Record<gdip::GpStringFormat> {
   gdip::Status SetAlign(gdip::StringAlignment align);
 };
 
+// What a control character in a text is shown as.
+constexpr gdip::Char kControlStandIn = '?';
+
 struct GraphicsRecord : Record<gdip::GpGraphics> {
   gdip::Status ResetWorldTransform();
   gdip::Status ScaleWorldTransform(float sx, float sy, gdip::MatrixOrder order);
@@ -62,7 +65,13 @@ struct GraphicsRecord : Record<gdip::GpGraphics> {
   gdip::Status FillEllipse(const BrushRecord* brush, float x, float y, float width, float height);
   // Text whose layout rectangle is the origin with no size: no wrapping or
   // clipping; a format's alignment applies about the origin, and without a
-  // format the origin is the text's top-left corner. Length -1: up to NUL.
+  // format the origin is the text's top-left corner. Up to the NUL.
+  //
+  // Here and in MeasureText, control characters (U+0001 to U+001F, U+007F
+  // to U+009F) reach GDI+ as kControlStandIn: names from the host may hold
+  // any byte, and libgdiplus laid such text out on a tiny element (626 x 1
+  // pixels) in a way that left its text rendering broken for the whole
+  // process. A text with one is drawn up to its 255th character.
   gdip::Status DrawText(const gdip::Char* text, const FontRecord* font, gdip::PointF origin, const BrushRecord* brush,
                         const StringFormatRecord* format = nullptr);
   // A bitmap at its own size, its top-left corner at (x, y) in world units.
@@ -73,8 +82,8 @@ struct GraphicsRecord : Record<gdip::GpGraphics> {
   // Dots per inch at which fonts of point sizes are laid out in world units;
   // 0 when GDI+ gives none.
   float DpiY();
-  // The box of length characters of text laid out as DrawText lays them
-  // out; an empty box when GDI+ gives none.
+  // The box of length characters of text (-1: up to the NUL) laid out as
+  // DrawText lays them out; an empty box when GDI+ gives none.
   gdip::RectF MeasureText(const gdip::Char* text, int32_t length, const FontRecord* font,
                           const StringFormatRecord* format);
 };
