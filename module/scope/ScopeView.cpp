@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/Numeric.h"
+#include "drawing/ElementSize.h"
 #include "host/PanelServices.h"
 
 namespace pelmora {
@@ -66,7 +67,7 @@ PointF ScopeView::TargetPosition(int32_t slot) const {
 }
 
 void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host::ParameterReader* reader) {
-  if (dc == nullptr) return;
+  if (dc == nullptr || !gdi::HasPixels(width, height)) return;
   DrawParameterValues parameters = parameters_;
   if (reader != nullptr) parameters.Read(*reader);
   viewport_.Fit(dc, width, height);
@@ -88,6 +89,7 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   if (!clearPending_) graphics->Clear(kOpaqueBlack);
   graphics->SetSmoothingMode(SmoothingModeAntiAlias);
   graphics->SetTextRenderingHint(TextRenderingHintAntiAlias);
+  if (!gdi::ScopeFits(width, height)) return ClearIfPending();
 
   // Steps outside the range table show the black background only.
   const int32_t step = ReadZoomStep();

@@ -12,6 +12,7 @@
 #include "GdiplusFake.h"
 #include "PanelHost.h"
 #include "core/ModuleState.h"
+#include "drawing/ElementSize.h"
 #include "host/ImportTable.h"
 #include "scope/ScopeView.h"
 
@@ -109,6 +110,42 @@ TEST_F(FrameTest, ANullDeviceContextReadsAndDrawsNothing) {
   Frame(626, 552, nullptr, &reader);
   EXPECT_EQ(reader.reads, "");
   EXPECT_TRUE(fake::Calls().empty());
+}
+
+// Below a pixel a side there is nothing to draw; beyond the largest side the
+// element gets the black clear only (no text, which libgdiplus cannot lay
+// out at such scales, and no cache), and the next frame draws as ever.
+TEST_F(FrameTest, ElementSizesWithoutPixelsDrawNothingAndAbsurdOnesOnlyTheClear) {
+  const int32_t largest = pelmora::gdi::kLargestElementSidePixels;
+  struct Case {
+    int32_t width;
+    int32_t height;
+    bool cleared;
+  } cases[] = {
+      {0, 552, false},
+      {626, 0, false},
+      {626, -1, false},
+      {INT32_MIN, INT32_MIN, false},
+      {largest + 1, 552, true},
+      {626, largest + 1, true},
+      {INT32_MAX, INT32_MAX, true},
+  };
+  host.SetVariable("ZoomStep0", 13.0);
+  for (const Case& c : cases) {
+    view.reset();
+    fake::Reset();
+    view = std::make_unique<ScopeView>();
+    RecordingReader reader;
+    Frame(c.width, c.height, kDc, &reader);
+    const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height);
+    EXPECT_EQ(reader.reads.empty(), !c.cleared) << what;
+    EXPECT_EQ(fake::CountOf("GdipGraphicsClear"), c.cleared ? 1u : 0u) << what;
+    EXPECT_EQ(fake::CountOf("GdipDrawString") + fake::CountOf("GdipDrawEllipse") + fake::CountOf("GdipDrawLine"), 0u)
+        << what;
+    fake::Reset();
+    Frame();
+    EXPECT_GT(fake::CountOf("GdipDrawString"), 0u) << "the next frame at " << what;
+  }
 }
 
 TEST_F(FrameTest, WorldTransformMapsTheDesignAreaOntoTheElement) {
