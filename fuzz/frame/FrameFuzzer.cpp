@@ -90,6 +90,21 @@ int32_t IntValue(FuzzedDataProvider& in) {
   return in.ConsumeIntegral<int32_t>();
 }
 
+// Element sides a host may report: a panel's, none, next to none, the
+// largest the scope draws and just past it, absurd ones, and any.
+int32_t ElementSide(FuzzedDataProvider& in) {
+  static const int32_t kSides[] = {626, 552, 1, 0, -1, 8192, 8193, 100000};
+  if (in.ConsumeBool()) return kSides[in.ConsumeIntegralInRange<size_t>(0, std::size(kSides) - 1)];
+  return IntValue(in);
+}
+
+// Names with control bytes among their characters, or any bytes at all.
+std::string Name(FuzzedDataProvider& in, size_t longest) {
+  static const char* const kNames[] = {"CTL\x01\x09\x1F", "\x7F\x85\x9F", "\x1B[31mRED", "A\rB\nC\x08"};
+  if (in.ConsumeBool()) return kNames[in.ConsumeIntegralInRange<size_t>(0, std::size(kNames) - 1)];
+  return in.ConsumeRandomLengthString(longest);
+}
+
 // Raw simulator units: metres north of the equator, 2^48 units per turn.
 double RawLatitude(double degrees) { return degrees * 40007000.0 / 360.0; }
 double RawLongitude(double degrees) { return degrees * 281474976710656.0 / 360.0; }
@@ -133,7 +148,7 @@ void EditPlayerTable(FuzzedDataProvider& in) {
       table + in.ConsumeIntegralInRange<size_t>(0, fuzzhost::kPlayerRecords - 1) * fuzzhost::kPlayerRecordBytes;
   switch (in.ConsumeIntegralInRange<int>(0, 8)) {
     case 0: {  // a name, terminated when it is shorter than the field
-      const std::string name = in.ConsumeRandomLengthString(128);
+      const std::string name = Name(in, 128);
       std::memcpy(record, name.data(), name.size());
       if (name.size() < 128) record[name.size()] = '\0';
       break;
@@ -192,7 +207,7 @@ void EditTraffic(FuzzedDataProvider& in) {
           break;
         }
         default: {
-          const std::string text = in.ConsumeRandomLengthString(40);
+          const std::string text = Name(in, 40);
           name.bytes.assign(text.c_str(), text.c_str() + text.size() + 1);
           break;
         }
@@ -358,8 +373,8 @@ struct Run {
     int32_t width = 626;
     int32_t height = 552;
     if (in.ConsumeBool()) {
-      width = IntValue(in);
-      height = IntValue(in);
+      width = ElementSide(in);
+      height = ElementSide(in);
     }
     ScriptedReader reader(in);
     scopes[slot]->DrawFrame(dc, width, height, in.ConsumeBool() ? &reader : nullptr);
