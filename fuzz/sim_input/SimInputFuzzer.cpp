@@ -5,9 +5,9 @@
 // file's text.
 //
 // Beyond the sanitizers' own reports and the memory limit the run sets:
-// nothing throws, a refused file always comes with a reason that names it,
-// and whatever a reader accepts lies within the ranges it promises (the
-// ranges the simulator and the module rely on).
+// nothing throws, a refused file always comes with a reason that names it
+// and quotes little of the input, and whatever a reader accepts lies within
+// the ranges it promises (the ranges the simulator and the module rely on).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -32,8 +32,19 @@ void Within(double value, double low, double high, const char* what) {
   if (!(value >= low && value <= high)) Broken(std::string(what) + " = " + std::to_string(value) + " out of range");
 }
 
+// A message quotes some 80 bytes of the input at most; the longest of the
+// readers' own texts is some 250 bytes.
+constexpr size_t kMaxMessageBytes = 400;
+
+void Short(const std::string& message) {
+  if (message.size() > kMaxMessageBytes) {
+    Broken("a message of " + std::to_string(message.size()) + " bytes: '" + message.substr(0, 200) + "...'");
+  }
+}
+
 void Refused(const std::string& error, const std::string& name) {
   if (error.rfind(name, 0) != 0) Broken("refused without a reason naming the file: '" + error + "'");
+  Short(error);
 }
 
 // --- scenarios ------------------------------------------------------------
@@ -69,6 +80,7 @@ void CheckScenario(const std::string& text) {
   std::string error;
   if (!sim::ParseScenario(text, scenario, error)) {
     if (error.empty()) Broken("a scenario refused without a reason");
+    Short(error);
     return;
   }
   Within(scenario.magneticVariation, -180.0, 180.0, "magneticVariation");
@@ -106,6 +118,7 @@ void CheckGauge(const std::string& text) {
   }
   for (const std::string& note : notes) {
     if (note.rfind("g.xml:", 0) != 0) Broken("a note without its place: '" + note + "'");
+    Short(note);
   }
   CheckSupplied(parameters.brightness, 0);
   CheckSupplied(parameters.thickness, 1);

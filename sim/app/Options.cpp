@@ -42,7 +42,7 @@ bool ParseParameter(const std::string& text, std::vector<std::pair<std::string, 
   if (rule == nullptr) return false;
   double value = 0.0;
   if (!ParseDecimal(text.substr(equals + 1), value)) {
-    problem = name + " must be " + RangeText(*rule) + ", not '" + text.substr(equals + 1) + "'";
+    problem = name + " must be " + RangeText(*rule) + ", not '" + Excerpt(text.substr(equals + 1)) + "'";
     return false;
   }
   DrawParameters probe;
@@ -58,7 +58,7 @@ bool ParseVariable(const std::string& text, std::vector<std::pair<std::string, d
                    std::string& problem) {
   const auto equals = text.find('=');
   if (equals == std::string::npos) {
-    problem = "--var takes NAME=VALUE, not '" + text + "'";
+    problem = "--var takes NAME=VALUE, not '" + Excerpt(text) + "'";
     return false;
   }
   const std::string name = text.substr(0, equals);
@@ -66,7 +66,7 @@ bool ParseVariable(const std::string& text, std::vector<std::pair<std::string, d
   if (!IsVariableName(name)) {
     problem = "--var: " + VariableNameRule(name);
   } else if (!ParseDecimal(text.substr(equals + 1), value)) {
-    problem = "--var " + name + " must be a decimal number, not '" + text.substr(equals + 1) + "'";
+    problem = "--var " + name + " must be a decimal number, not '" + Excerpt(text.substr(equals + 1)) + "'";
   }
   if (!problem.empty()) return false;
   variables.emplace_back(name, value);
@@ -148,7 +148,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       continue;
     }
     if (flag.rfind("--", 0) != 0) {
-      error = "unexpected argument '" + flag + "'";
+      error = "unexpected argument '" + Excerpt(flag) + "'";
       return false;
     }
     const bool known = flag == "--module" || flag == "--size" || flag == "--zoom" || flag == "--frames" ||
@@ -156,7 +156,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                        flag == "--gauge" || flag == "--param" || flag == "--var" || flag == "--scenario" ||
                        flag == "--seed";
     if (!known) {
-      error = "unknown option '" + flag + "' (pelmora-sim --help lists them)";
+      error = "unknown option '" + Excerpt(flag) + "' (pelmora-sim --help lists them)";
       return false;
     }
     if (i + 1 >= args.size()) {
@@ -172,18 +172,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       ok = ParseSize(value, options.width, options.height);
       if (ok && static_cast<long long>(options.width) * options.height > kMaxPixels) {
         ok = false;
-        problem = "--size " + value + " is more than 64 megapixels (8192x8192)";
+        problem = "--size " + Excerpt(value) + " is more than 64 megapixels (8192x8192)";
       }
     } else if (flag == "--zoom") {
       ok = ParseWholeNumber(value, kMinZoomStep, kMaxZoomStep, options.zoomStep);
-      if (!ok) problem = "--zoom must be a zoom step, 6 to 20, not '" + value + "'";
+      if (!ok) problem = "--zoom must be a zoom step, 6 to 20, not '" + Excerpt(value) + "'";
     } else if (flag == "--frames") {
       ok = ParseInt(value, 1, 100000000, options.frames);
       options.framesGiven = true;
     } else if (flag == "--seconds-per-frame") {
       ok = ParseDecimal(value, options.secondsPerFrame) && options.secondsPerFrame >= 0.0 &&
            options.secondsPerFrame <= kMaxSecondsPerFrame;
-      if (!ok) problem = "--seconds-per-frame must be 0 to 60, not '" + value + "'";
+      if (!ok) problem = "--seconds-per-frame must be 0 to 60, not '" + Excerpt(value) + "'";
     } else if (flag == "--png") {
       options.pngPath = value;
       options.pngGiven = true;
@@ -202,10 +202,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.scenarioPath = value;
     } else if (flag == "--seed") {
       ok = ParseUnsigned64(value, options.seed);
-      if (!ok) problem = "--seed must be a whole number, 0 to 18446744073709551615, not '" + value + "'";
+      if (!ok) problem = "--seed must be a whole number, 0 to 18446744073709551615, not '" + Excerpt(value) + "'";
     }
     if (!ok) {
-      error = problem.empty() ? "bad value '" + value + "' for " + flag : problem;
+      error = problem.empty() ? "bad value '" + Excerpt(value) + "' for " + flag : problem;
       return false;
     }
   }

@@ -45,7 +45,7 @@ std::string RangeText(const DrawParameterRule& rule) {
 
 std::string SetDrawParameter(DrawParameters& parameters, const std::string& name, double value) {
   const DrawParameterRule* rule = FindDrawParameter(name);
-  if (rule == nullptr) return "'" + name + "' is not a draw parameter";
+  if (rule == nullptr) return "'" + Excerpt(name) + "' is not a draw parameter";
   const bool whole = rule->kind != ParameterKind::Double;
   if (!(value >= rule->low && value <= rule->high) ||
       (whole && value != static_cast<double>(static_cast<int>(value)))) {
@@ -127,7 +127,7 @@ class Collector {
     if (!Once(line, name)) return false;
     double value = 0.0;
     if (!ParseDecimal(text, value) && !(rule->kind == ParameterKind::Bool && BoolWord(text, value))) {
-      return Fail(line, name + "=\"" + text + "\" is not " +
+      return Fail(line, name + "=\"" + Excerpt(text) + "\" is not " +
                             (rule->kind == ParameterKind::Bool ? "Yes, No, True, False, 1 or 0" : "a decimal number"));
     }
     return Store(line, name, value);
@@ -140,7 +140,7 @@ class Collector {
     const std::string expression = Trimmed(script);
     double value = 0.0;
     if (!ParseDecimal(expression, value)) {
-      notes_.push_back(Where(line) + name + " = '" + Spaced(expression) +
+      notes_.push_back(Where(line) + name + " = '" + Excerpt(Spaced(expression)) +
                        "' is not a constant; the module keeps its own");
       return true;
     }
@@ -158,7 +158,7 @@ class Collector {
   const DrawParameterRule* Known(int line, const std::string& name) {
     const DrawParameterRule* rule = FindDrawParameter(name);
     if (rule == nullptr) {
-      notes_.push_back(Where(line) + "'" + name + "' is not a draw parameter of PELMORA:Draw; ignored");
+      notes_.push_back(Where(line) + "'" + Excerpt(name) + "' is not a draw parameter of PELMORA:Draw; ignored");
     }
     return rule;
   }
@@ -243,7 +243,7 @@ bool ParseGaugeParameters(const std::string& document, const std::string& docume
   }
   const bool fs2004 = root.name == "Gauge";
   if (!fs2004 && root.name != "SimBase.Document") {
-    error = documentName + ": the root element is <" + root.name +
+    error = documentName + ": the root element is <" + Excerpt(root.name) +
             ">, neither <Gauge> (FS2004 format) nor <SimBase.Document> (FSX schema)";
     return false;
   }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "InputFile.h"
+
 namespace sim {
 
 namespace {
@@ -54,7 +56,8 @@ bool IsVariableName(const std::string& name) {
 }
 
 std::string VariableNameRule(const std::string& name) {
-  return "a variable name is 1 to 64 letters, digits and underscores, not starting with a digit, not '" + name + "'";
+  return "a variable name is 1 to 64 letters, digits and underscores, not starting with a digit, not '" +
+         Excerpt(name) + "'";
 }
 
 bool GaugeInput::MouseAtPixel(double x, double y, int width, int height) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "InputFile.h"
+
 namespace sim {
 
 const std::string* XmlElement::Attribute(const std::string& attributeName) const {
@@ -143,11 +145,11 @@ class Parser {
         const std::string digits = entity.substr(hex ? 2 : 1);
         const unsigned long code = std::strtoul(digits.c_str(), &last, hex ? 16 : 10);
         if (digits.empty() || *last != '\0' || code == 0 || code > 0x10FFFF) {
-          return Fail("bad character reference &" + entity + ";", error);
+          return Fail("bad character reference &" + Excerpt(entity) + ";", error);
         }
         AppendUtf8(out, code);
       } else {
-        return Fail("unknown entity &" + entity + ";", error);
+        return Fail("unknown entity &" + Excerpt(entity) + ";", error);
       }
       Advance(end - pos_ + 1);
     }
@@ -177,34 +179,34 @@ class Parser {
         break;
       }
       std::string attributeName;
-      if (!Name(attributeName)) return Fail("bad attribute in <" + element.name + ">", error);
+      if (!Name(attributeName)) return Fail("bad attribute in <" + Excerpt(element.name) + ">", error);
       SkipSpace();
-      if (Peek() != '=') return Fail("attribute " + attributeName + " has no value", error);
+      if (Peek() != '=') return Fail("attribute " + Excerpt(attributeName) + " has no value", error);
       Advance(1);
       SkipSpace();
       const char quote = Peek();
-      if (quote != '"' && quote != '\'') return Fail("attribute " + attributeName + " is not quoted", error);
+      if (quote != '"' && quote != '\'') return Fail("attribute " + Excerpt(attributeName) + " is not quoted", error);
       Advance(1);
       std::string value;
       if (!CharacterData(quote, value, error)) return false;
-      if (Peek() != quote) return Fail("unterminated value of attribute " + attributeName, error);
+      if (Peek() != quote) return Fail("unterminated value of attribute " + Excerpt(attributeName), error);
       Advance(1);
       if (!attributeNames.insert(attributeName).second) {
-        return Fail("attribute " + attributeName + " given twice", error);
+        return Fail("attribute " + Excerpt(attributeName) + " given twice", error);
       }
       if (!Counted(error)) return false;
       element.attributes.emplace_back(attributeName, value);
     }
     // Content.
     while (true) {
-      if (AtEnd()) return Fail("<" + element.name + "> is never closed", error);
+      if (AtEnd()) return Fail("<" + Excerpt(element.name) + "> is never closed", error);
       if (Starts("</")) {
         Advance(2);
         std::string closing;
         Name(closing);
         SkipSpace();
         if (closing != element.name || Peek() != '>') {
-          return Fail("closing tag </" + closing + "> does not match <" + element.name + ">", error);
+          return Fail("closing tag </" + Excerpt(closing) + "> does not match <" + Excerpt(element.name) + ">", error);
         }
         Advance(1);
         return true;

@@ -1,7 +1,7 @@
 // Reading a file that a person names on pelmora-sim's command line (a
 // scenario, a gauge, a script): whole, and only when it is a regular file of
-// a sensible size, so /dev/zero or a folder gives an error, not a run that
-// never ends or eats the machine's memory.
+// a sensible size, so /dev/zero, a FIFO or a folder gives an error, not a
+// run that never ends or eats the machine's memory.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,12 @@ constexpr size_t kMaxInputFileBytes = 16u << 20;
 // "cannot be opened (No such file or directory)", "is a folder, not a file",
 // "is not a regular file", "is larger than 16 MiB, the most pelmora-sim reads".
 bool ReadInputFile(const std::string& path, std::string& text, std::string& problem);
+
+// What a message quotes of such a file or of an argument: the input itself
+// when it has at most kMaxExcerptBytes, else its start and "...", so that a
+// 15 MiB token makes an error line of a terminal's width, not of 15 MB.
+constexpr size_t kMaxExcerptBytes = 80;
+std::string Excerpt(const std::string& input);
 
 // A message that quotes such files or names as one line of a terminal:
 // line breaks and other control characters become \n, \r, \t or \xNN.

@@ -202,7 +202,15 @@ std::string SyntaxReason(const char* message) {
   std::string text = message;
   const auto column = text.find("column ");
   const auto colon = text.find(": ", column == std::string::npos ? 0 : column);
-  return colon == std::string::npos ? text : text.substr(colon + 2);
+  const std::string reason = colon == std::string::npos ? text : text.substr(colon + 2);
+  // "...; last read: '<the token so far>'; expected ..." quotes the input.
+  const std::string lastRead = "last read: '";
+  const auto quoted = reason.find(lastRead);
+  if (quoted == std::string::npos) return reason;
+  const auto start = quoted + lastRead.size();
+  const auto end = reason.rfind('\'');
+  if (end < start) return reason;
+  return reason.substr(0, start) + Excerpt(reason.substr(start, end - start)) + reason.substr(end);
 }
 
 // Line and column (from 1) of the byte at which parsing stopped.
@@ -251,7 +259,7 @@ class BoundedBuilder final : public json::json_sax_t {
     // An overflowing number is reported where it begins, a syntax error
     // where the parser stopped.
     if (e.id == 406) {
-      return Refuse(Place(text_, byte - token.size() + 1) + ": " + token + " is out of the range of a double");
+      return Refuse(Place(text_, byte - token.size() + 1) + ": " + Excerpt(token) + " is out of the range of a double");
     }
     return Refuse(Place(text_, byte) + ": " + SyntaxReason(e.what()));
   }

@@ -85,4 +85,16 @@ TEST(InputFile, ReadsRegularFilesUpToTheLimitOnly) {
   }
 }
 
+// Errors quote the input through Excerpt: whole when short, else cut
+// before a character (never inside one) with "..." after it.
+TEST(InputFile, ExcerptsQuoteAtMost80Bytes) {
+  const std::string eighty(80, 'a');
+  EXPECT_EQ(sim::Excerpt(""), "");
+  EXPECT_EQ(sim::Excerpt(eighty), eighty);
+  EXPECT_EQ(sim::Excerpt(eighty + "b"), std::string(77, 'a') + "...");
+  // A two-byte character across the cut at byte 77 goes whole.
+  EXPECT_EQ(sim::Excerpt(std::string(76, 'a') + "\xC3\xA9" + std::string(20, 'b')), std::string(76, 'a') + "...");
+  EXPECT_EQ(sim::Excerpt(std::string(15u << 20, 'z')).size(), 80u);
+}
+
 }  // namespace

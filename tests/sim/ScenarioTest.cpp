@@ -178,7 +178,7 @@ TEST(ParseScenario, ErrorsSayWhereAndWhat) {
       {"{" + own + ",\n" + R"("magneticVariation": -1e400})",
        "line 2, column 22: -1e400 is out of the range of a double"},
       {"{" + own + R"(, "magneticVariation": 1)" + std::string(400, '0') + "}",
-       "line 1, column 95: 1" + std::string(400, '0') + " is out of the range of a double"},
+       "line 1, column 95: 1" + std::string(76, '0') + "... is out of the range of a double"},  // quoted in part
       {std::string(33, '[') + std::string(33, ']'), "arrays and objects nested deeper than 32"},
       {std::string(10 << 20, '['), "arrays and objects nested deeper than 32"},
       {"{" + own + R"(, "x": [)" +

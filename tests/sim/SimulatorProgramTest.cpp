@@ -1,6 +1,8 @@
 // pelmora-sim as people run it: scripts through the real module, pictures
 // that come out the same every time, GIFs, the window on SDL's off-screen
 // driver, and one-line errors with status 2.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -303,6 +305,21 @@ TEST(BadUse, OneLineAndStatus2) {
   std::filesystem::resize_file(huge, 17u << 20);
   const std::string folder = kOut + "/a-folder";
   std::filesystem::create_directories(folder);
+  // Nobody ever writes into it: opening it for reading the usual way waits
+  // for a writer for ever.
+  const std::string fifo = kOut + "/a-fifo";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << fifo;
+  // A token of 1 MiB where each reader quotes what it refuses: the line
+  // quotes its first 77 bytes and "...".
+  const std::string token(1u << 20, 'x');
+  const std::string quoted = std::string(77, 'x') + "...";
+  WriteFile(kOut + "/long-command.txt", "zoom 13\n" + token + " 1\n");
+  WriteFile(kOut + "/long-argument.txt", "zoom " + token + "\n");
+  WriteFile(kOut + "/long-attribute.xml", "<Gauge " + token + ">\n</Gauge>\n");
+  WriteFile(kOut + "/long-element.xml", "<Gauge>\n<" + token + ">\n</Gauge>\n");
+  WriteFile(kOut + "/long-key.json", "{\"" + token + "\x01\": 1}");
+  WriteFile(kOut + "/long-number.json", "{\"ownAircraft\": 1" + std::string(1u << 20, '0') + "}");
   const std::string zoomRule = "--zoom must be a zoom step, 6 to 20, not '";
   struct Case {
     std::string arguments;
@@ -361,6 +378,20 @@ TEST(BadUse, OneLineAndStatus2) {
       {"--gauge " + kOut + "/mixed-gauge.xml", "mixed-gauge.xml:4: <CustomDrawParam> belongs to FSX's newer"},
       {"--gauge /dev/zero", "gauge /dev/zero: is not a regular file"},
       {"--gauge " + huge, "is larger than 16 MiB"},
+      {"--scenario " + fifo, "scenario " + fifo + ": is not a regular file"},
+      {"--gauge " + fifo, "gauge " + fifo + ": is not a regular file"},
+      {"--script " + fifo, "script " + fifo + ": is not a regular file"},
+      {"--script " + kOut + "/long-command.txt", "long-command.txt:2: unknown command '" + quoted + "'"},
+      {"--script " + kOut + "/long-argument.txt",
+       "long-argument.txt:1: zoom step must be 6 to 20, not '" + quoted + "'"},
+      {"--gauge " + kOut + "/long-attribute.xml", "long-attribute.xml:1: attribute " + quoted + " has no value"},
+      {"--gauge " + kOut + "/long-element.xml",
+       "long-element.xml:3: closing tag </Gauge> does not match <" + quoted + ">"},
+      {"--scenario " + kOut + "/long-key.json", "last read: '\"" + std::string(76, 'x') + "...'"},
+      {"--scenario " + kOut + "/long-number.json",
+       ": 1" + std::string(76, '0') + "... is out of the range of a double"},
+      // One argument of the command line holds at most 128 KiB.
+      {"--zoom " + token.substr(0, 100000), "--zoom must be a zoom step, 6 to 20, not '" + quoted + "'"},
       {"--gif /nonexistent/dir/a.gif", "/nonexistent/dir/a.gif"},
       // libpng has a line of its own for a failed write; the user sees ours.
       {"--png /dev/full", "cannot write /dev/full (No space left on device)"},
@@ -369,10 +400,14 @@ TEST(BadUse, OneLineAndStatus2) {
   };
   for (const Case& c : cases) {
     std::string output;
-    EXPECT_EQ(RunHeadless(c.arguments, output), 2) << c.arguments;
+    EXPECT_EQ(RunHeadless(c.arguments, output), 2) << c.arguments.substr(0, 200);
     EXPECT_EQ(output.rfind("pelmora-sim: ", 0), 0u) << output;
-    EXPECT_NE(output.find(c.says), std::string::npos) << c.arguments << " said: " << output;
-    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << c.arguments << " said: " << output;
+    EXPECT_NE(output.find(c.says), std::string::npos)
+        << c.arguments.substr(0, 200) << " said: " << output.substr(0, 2000);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1)
+        << c.arguments.substr(0, 200) << " said: " << output.substr(0, 2000);
+    // The longest of our own texts is some 250 bytes, the paths some 100.
+    EXPECT_LT(output.size(), 600u) << c.arguments.substr(0, 100);
   }
 }
 
