@@ -8,6 +8,7 @@
 #include "ScopeResources.h"
 
 #include "GdiplusSession.h"
+#include "ScopeColours.h"
 
 namespace pelmora {
 
@@ -15,15 +16,8 @@ using namespace gdip;
 
 namespace {
 
-constexpr Argb kBandColors[kAltitudeBandCount] = {
-    0xFFFF6E00,  // 10000 ft and below: orange
-    0xFFFF9600, 0xFFFFC800, 0xFFFFFF00,
-    0xFFC8FF00,  // above 40000 ft: yellow-green
-};
-constexpr Argb kBackgroundGrey = 0xFFB4B4B4;
-constexpr Argb kWedgeGreen = 0x3232FF32;  // alpha 50: the wedge barely tints what lies under it
-constexpr Argb kMeasureCyan = 0xFF00FFFF;
-constexpr Argb kAlertRed = 0xFFFF0000;
+using namespace colours;
+static_assert(sizeof kAltitudeBands / sizeof kAltitudeBands[0] == kAltitudeBandCount, "a colour per altitude band");
 
 // A dash one pen width long, then a gap of four widths.
 constexpr Real kMeasureDashes[2] = {1.0f, 4.0f};
@@ -73,7 +67,7 @@ void ScopeResources::Create(float backgroundWidth, float traceWidth, float range
   wedgeBrush = gdi::MakeSolidBrush(kWedgeGreen);
   backgroundPen = gdi::MakePen(backgroundBrush.get(), backgroundWidth);
   for (int band = 0; band < kAltitudeBandCount; ++band) {
-    altitudeBrushes[band] = gdi::MakeSolidBrush(kBandColors[band]);
+    altitudeBrushes[band] = gdi::MakeSolidBrush(kAltitudeBands[band]);
   }
   for (int band = 0; band < kAltitudeBandCount; ++band) {
     altitudePens[band] = gdi::MakePen(altitudeBrushes[band].get(), traceWidth);

@@ -2,17 +2,12 @@
 
 #include <cstddef>
 
+#include "drawing/ScopeColours.h"
+
 namespace sim {
 
 namespace {
 
-constexpr uint32_t kBases[] = {
-    0xB4B4B4,  // rings, azimuth lines, sweep
-    0xFFFFFF,
-    0xFF6E00, 0xFF9600, 0xFFC800, 0xFFFF00, 0xC8FF00,  // altitude bands, lowest first
-    0x00FFFF,  // measuring line and labels
-    0x32FF32,  // heading wedge
-};
 constexpr int kLevels = 15;
 
 int Red(uint32_t rgb) { return static_cast<int>((rgb >> 16) & 0xFF); }
@@ -24,12 +19,27 @@ uint32_t Scaled(uint32_t rgb, int level) {
   return scale(Red(rgb)) << 16 | scale(Green(rgb)) << 8 | scale(Blue(rgb));
 }
 
+// Not a colour of the module: the levels of white lie between those of the
+// grey and give the grey text's anti-aliased edges and the mixes of colours
+// where shapes overlap a near neutral entry.
+constexpr uint32_t kNeutralWhite = 0xFFFFFF;
+
 }  // namespace
 
+// Black (the clear colour) first, then the module's colours in its order
+// with the neutral white after the grey. The order decides between two
+// entries equally near a pixel; this one is the order the palette had
+// before the alert's red joined it, so pictures without red stay the same.
 ScopePalette::ScopePalette() {
   colours_.push_back(0x000000);
-  for (uint32_t base : kBases) {
-    for (int level = kLevels; level >= 1; --level) colours_.push_back(Scaled(base, level));
+  const auto addLevels = [this](uint32_t rgb) {
+    for (int level = kLevels; level >= 1; --level) colours_.push_back(Scaled(rgb, level));
+  };
+  for (const uint32_t argb : pelmora::colours::kScopeColours) {
+    const uint32_t rgb = argb & 0xFFFFFF;
+    if (rgb == 0) continue;  // black's levels are black
+    addLevels(rgb);
+    if (argb == pelmora::colours::kBackgroundGrey) addLevels(kNeutralWhite);
   }
 }
 

@@ -1,8 +1,9 @@
 // A fixed palette for pictures of the scope: black, and each colour the
-// module paints with (the grey of rings and sweep, white, the five altitude
-// bands, the measuring cyan, the wedge green) at 15 brightness levels, which
-// covers the anti-aliased edges that fade them into the black background.
-// Fixed, so that the same frames always give the same file.
+// module paints with (the module's own list, drawing/ScopeColours.h: the
+// grey of rings and sweep, the five altitude bands, the measuring cyan, the
+// wedge green, the alert red) and a neutral white at 15 brightness levels,
+// which covers the anti-aliased edges that fade them into the black
+// background. Fixed, so that the same frames always give the same file.
 #pragma once
 
 #include <cstdint>

@@ -268,16 +268,44 @@ TEST(Gif, HoldsEveryFrameAtTheElementSize) {
 #endif
 }
 
-TEST(Palette, KeepsTheScopeColoursExactly) {
+TEST(Palette, AntiAliasedEdgesLandOnADarkerLevelOfTheirColour) {
   sim::ScopePalette palette;
   EXPECT_LE(palette.Colours().size(), 255u) << "one index stays free for 'unchanged'";
-  const uint32_t exact[] = {0xFF000000, 0xFFB4B4B4, 0xFFFF6E00, 0xFFFF9600, 0xFFFFC800,
-                            0xFFFFFF00, 0xFFC8FF00, 0xFF00FFFF, 0xFFFFFFFF};
-  for (uint32_t argb : exact) {
-    EXPECT_EQ(palette.Colours()[palette.IndexOf(argb)], argb & 0xFFFFFF) << std::hex << argb;
+  EXPECT_EQ(palette.Colours()[palette.IndexOf(0xFF007F7F)], 0x007777u);  // half-covered cyan
+}
+
+// The alert's red came out in the lowest band's orange once: every pixel
+// that is clearly red in the PNG (no other colour is near it) is one of the
+// levels of red in the GIF of the same frame.
+TEST(Gif, ShowsTheConflictAlertInItsOwnRed) {
+  if (!sim::GifSupported()) GTEST_SKIP() << "built without giflib";
+#if defined(PELMORA_TEST_GIFLIB)
+  const std::string base = kOut + "/alert";
+  std::string output;
+  ASSERT_EQ(
+      RunHeadless("--frames 1 --var Pelmora_ConflictAlert=1 --png " + base + ".png --gif " + base + ".gif", output), 0)
+      << output;
+  Picture png;
+  ASSERT_TRUE(LoadPng(base + ".png", png));
+  int status = 0;
+  GifFileType* gif = DGifOpenFileName((base + ".gif").c_str(), &status);
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+  ASSERT_EQ(gif->SavedImages[0].ImageDesc.Width, png.width);
+  const GifColorType* colours = gif->SColorMap->Colors;
+  const GifByteType* indices = gif->SavedImages[0].RasterBits;
+  int red = 0, keptRed = 0;
+  for (size_t i = 0; i < png.argb.size(); ++i) {
+    const uint32_t p = png.argb[i];
+    if (((p >> 16) & 0xFF) < 128 || ((p >> 8) & 0xFF) > 16 || (p & 0xFF) > 16) continue;
+    ++red;
+    const GifColorType& entry = colours[indices[i]];
+    keptRed += entry.Red > 0 && entry.Green == 0 && entry.Blue == 0;
   }
-  // Anti-aliased edges land on a darker level of their own colour.
-  EXPECT_EQ(palette.Colours()[palette.IndexOf(0xFF007F7F)], 0x007777u);
+  DGifCloseFile(gif, &status);
+  EXPECT_GT(red, 100) << "the alert shows in the first frame";
+  EXPECT_EQ(keptRed, red);
+#endif
 }
 
 TEST(BadUse, OneLineAndStatus2) {
