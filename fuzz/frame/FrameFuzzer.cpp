@@ -1,6 +1,6 @@
 // Frames of one or two scopes under whatever the host, the multiplayer gauge
 // and the element hand them. The input is a script of steps: change a named
-// variable, a simulator variable, the traffic interface's answers, the
+// variable or the scope's options, a simulator variable, the traffic interface's answers, the
 // player table or the gauge's presence; inject a GDI+ failure; make or drop
 // a scope; draw a frame. Each input starts from a freshly loaded module.
 //
@@ -108,6 +108,19 @@ std::string Name(FuzzedDataProvider& in, size_t longest) {
 // Raw simulator units: metres north of the equator, 2^48 units per turn.
 double RawLatitude(double degrees) { return degrees * 40007000.0 / 360.0; }
 double RawLongitude(double degrees) { return degrees * 281474976710656.0 / 360.0; }
+
+// --- the scope's options ----------------------------------------------------
+
+// One option variable, or all of them at once, to values a gauge (or a
+// hostile host) may hold: in and out of each option's range, and not numbers.
+void SetOptions(FuzzedDataProvider& in) {
+  World& world = TheWorld();
+  if (in.ConsumeBool()) {
+    world.SetOption(in.ConsumeIntegralInRange<int32_t>(0, pelmora::kOptionVariableCount - 1), Value(in));
+    return;
+  }
+  for (int32_t option = 0; option < pelmora::kOptionVariableCount; ++option) world.SetOption(option, Value(in));
+}
 
 // --- the element's draw parameters ---------------------------------------
 
@@ -437,16 +450,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fake::Reset();
   fake::SetRecording(false);
   pelmora::ResetModuleState();
-  ImportTable.panels.services = fuzzhost::Services();
+  pelmora::BindPanelServices(fuzzhost::Services());
 
   // How the host names its variables: one id each, one id for all, or any.
   switch (in.ConsumeIntegralInRange<int>(0, 2)) {
     case 0: break;
     case 1:
       for (int32_t& id : world.variableIds) id = 7;
+      for (int32_t& id : world.optionIds) id = 7;
       break;
     default:
       for (int32_t& id : world.variableIds) id = in.ConsumeIntegral<int32_t>();
+      for (int32_t& id : world.optionIds) id = in.ConsumeIntegral<int32_t>();
       break;
   }
   world.SetVariable(fuzzhost::kZoomStep, 13.0);
@@ -456,7 +471,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Run run;
   int frames = 0;
   for (int step = 0; step < kMaxSteps && frames < kMaxFrames && in.remaining_bytes() > 0; ++step) {
-    switch (in.ConsumeIntegralInRange<int>(0, 13)) {
+    switch (in.ConsumeIntegralInRange<int>(0, 14)) {
       case 1:
         world.SetVariable(
             static_cast<fuzzhost::NamedVariable>(in.ConsumeIntegralInRange<int>(0, fuzzhost::kNamedVariableCount - 1)),
@@ -487,6 +502,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 12: run.MouseOnTarget(in); break;
       case 13: run.chain.Step(in); break;
+      case 14: SetOptions(in); break;
       default:
         run.Frame(in);
         ++frames;

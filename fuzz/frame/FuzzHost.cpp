@@ -1,6 +1,9 @@
 #include "FuzzHost.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "traffic/WexnetLocator.h"
 
@@ -14,7 +17,29 @@ const char* const kVariableNames[kNamedVariableCount] = {
 
 constexpr int32_t kUnknownVariableId = 999;
 
+// A host keeps where a record's value lives in the two fields at offsets 4
+// to 11 from the record's initialization on; this one keeps the token's
+// place among the known ones and a type. A read of a record without them is
+// the module's fault, and a finding.
+constexpr int32_t kNumberCell = 2;
+
+int32_t CellOf(int32_t token) {
+  for (size_t i = 0; i < std::size(kSimTokens); ++i) {
+    if (kSimTokens[i] == token) return static_cast<int32_t>(i + 1);
+  }
+  return 0;
+}
+
+void InitializeSimVariable(pelmora::host::SimVariableRecord* record) {
+  record->reserved4 = CellOf(record->token);
+  record->reserved8 = kNumberCell;
+}
+
 void ReadSimVariable(pelmora::host::SimVariableRecord* record) {
+  if (record->reserved8 != kNumberCell || record->reserved4 != CellOf(record->token)) {
+    std::fprintf(stderr, "frame_fuzzer: token %d read before it was initialized\n", record->token);
+    std::abort();
+  }
   const auto& values = TheWorld().simVariables;
   const auto found = values.find(record->token);
   if (found != values.end()) record->value = found->second;  // unknown tokens: nothing written
@@ -24,6 +49,9 @@ int32_t GetNamedVariableId(const char* name) {
   const World& world = TheWorld();
   for (int i = 0; i < kNamedVariableCount; ++i) {
     if (std::strcmp(name, kVariableNames[i]) == 0) return world.variableIds[i];
+  }
+  for (int32_t i = 0; i < pelmora::kOptionVariableCount; ++i) {
+    if (std::strcmp(name, pelmora::kOptionVariableNames[i]) == 0) return world.optionIds[i];
   }
   return kUnknownVariableId;
 }
@@ -46,6 +74,7 @@ pelmora::host::HostInterfaceProvider* QueryHostInterface(const char* name) {
 
 pelmora::host::PanelServiceTable MakeServices() {
   pelmora::host::PanelServiceTable table = {};
+  table.initializeSimVariable = &InitializeSimVariable;
   table.readSimVariable = &ReadSimVariable;
   table.getNamedVariableId = &GetNamedVariableId;
   table.getNamedVariable = &GetNamedVariable;
@@ -71,6 +100,7 @@ void* Provider::QueryInterface(const char* name) {
 
 void World::Reset() {
   for (int i = 0; i < kNamedVariableCount; ++i) variableIds[i] = i + 1;
+  for (int32_t i = 0; i < pelmora::kOptionVariableCount; ++i) optionIds[i] = kNamedVariableCount + 1 + i;
   variables.clear();
   simVariables.clear();
   offersProvider = true;

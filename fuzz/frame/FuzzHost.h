@@ -10,6 +10,7 @@
 
 #include "ScriptedTraffic.h"
 #include "host/HostInterfaces.h"
+#include "scope/ScopeOptions.h"
 
 namespace fuzzhost {
 
@@ -51,6 +52,9 @@ struct Gauge {
 
 struct World {
   int32_t variableIds[kNamedVariableCount] = {};
+  // The ids of the scope's option variables ("Pelmora_..."), by
+  // pelmora::OptionVariable.
+  int32_t optionIds[pelmora::kOptionVariableCount] = {};
   std::map<int32_t, double> variables;  // by id, as the host keeps them
   std::map<int32_t, double> simVariables;
   bool offersProvider = true;
@@ -60,6 +64,7 @@ struct World {
 
   void Reset();
   void SetVariable(NamedVariable variable, double value) { variables[variableIds[variable]] = value; }
+  void SetOption(int32_t option, double value) { variables[optionIds[option]] = value; }
 };
 
 World& TheWorld();

@@ -39,7 +39,9 @@ struct ModuleState {
   // traffic: the own aircraft's position as last read.
   OwnPosition ownPosition;
   // Records handed to the host's ReadSimVariable. They live as long as the
-  // module, as the host may keep its own data in their reserved fields.
+  // module, as the host keeps its own data in their reserved fields from
+  // their initialization on (BindPanelServices).
+  bool simVariableRecordsInitialized = false;
   host::SimVariableRecord ownLatitudeRecord{host::kTokenOwnLatitude};
   host::SimVariableRecord ownLongitudeRecord{host::kTokenOwnLongitude};
   host::SimVariableRecord hostClockRecord{host::kTokenHostClockSeconds};
@@ -75,6 +77,12 @@ struct ModuleState {
 };
 
 ModuleState& Module();
+
+// Points the module at the host's service table and has the host initialize
+// each simulator-variable record there, once for the module's life and
+// before anything reads one. module_init calls it; so does every harness
+// that hands the module a table without module_init.
+void BindPanelServices(const host::PanelServiceTable* services);
 
 // Back to the values at load; for tests that run many scopes in one process.
 void ResetModuleState();

@@ -3,6 +3,7 @@
 #include "Exports.h"
 
 #include "Callbacks.h"
+#include "core/ModuleState.h"
 #include "host/PanelServices.h"
 
 using pelmora::exports::kCallbackName;
@@ -21,7 +22,7 @@ ScopePanelCallback* panelCallback = nullptr;
 
 extern "C" void module_init(void) {
   if (Panels == nullptr) return;
-  ImportTable.panels.services = Panels;
+  pelmora::BindPanelServices(Panels);
   if (panelCallback != nullptr) return;
   panelCallback = ScopePanelCallback::Create();
   if (panelCallback == nullptr) return;

@@ -25,8 +25,11 @@
 
 namespace pelmora::host {
 
-// Exchanged with ReadSimVariable: 28 bytes with 4-byte packing on every
-// platform, the value at offset 12.
+// Exchanged with InitializeSimVariable and ReadSimVariable: 28 bytes with
+// 4-byte packing on every platform, the value at offset 12. The two fields at
+// offsets 4 to 11 are the host's: it fills them when the record is
+// initialized (where it keeps the value, and its type) and may rely on them
+// in every read, so the module writes nothing there.
 #pragma pack(push, 4)
 struct SimVariableRecord {
   int32_t token;
@@ -50,6 +53,7 @@ enum SimToken : int32_t {
 
 class HostInterfaceProvider;
 
+using InitializeSimVariableFn = void(PELMORA_HOSTCALL*)(SimVariableRecord* record);
 using ReadSimVariableFn = void(PELMORA_HOSTCALL*)(SimVariableRecord* record);
 using GetNamedVariableIdFn = int32_t(PELMORA_HOSTCALL*)(const char* name);
 using GetNamedVariableFn = double(PELMORA_HOSTCALL*)(int32_t id);
@@ -59,7 +63,9 @@ using QueryHostInterfaceFn = HostInterfaceProvider*(PELMORA_HOSTCALL*)(const cha
 
 // Positions count pointer-sized entries from 0; only the used ones are named.
 struct PanelServiceTable {
-  void* unused0[40];
+  void* unused0[38];
+  InitializeSimVariableFn initializeSimVariable;  // 38
+  void* unused39;
   ReadSimVariableFn readSimVariable;  // 40
   void* unused41[11];
   GetNamedVariableIdFn getNamedVariableId;  // 52
@@ -70,6 +76,7 @@ struct PanelServiceTable {
   RegisterNamedCallbackFn registerNamedCallback;  // 76
   QueryHostInterfaceFn queryHostInterface;        // 77
 };
+static_assert(offsetof(PanelServiceTable, initializeSimVariable) == 38 * sizeof(void*), "slot 38");
 static_assert(offsetof(PanelServiceTable, readSimVariable) == 40 * sizeof(void*), "slot 40");
 static_assert(offsetof(PanelServiceTable, getNamedVariableId) == 52 * sizeof(void*), "slot 52");
 static_assert(offsetof(PanelServiceTable, setNamedVariable) == 55 * sizeof(void*), "slot 55");

@@ -10,6 +10,10 @@ namespace pelmora::host {
 
 const PanelServiceTable* Services() { return ImportTable.panels.services; }
 
+void InitializeSimVariable(SimVariableRecord& record) {
+  if (const auto* table = Services()) table->initializeSimVariable(&record);
+}
+
 void ReadSimVariable(SimVariableRecord& record) {
   if (const auto* table = Services()) table->readSimVariable(&record);
 }

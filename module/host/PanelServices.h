@@ -9,6 +9,8 @@ namespace pelmora::host {
 
 const PanelServiceTable* Services();
 
+// A token record is initialized once, before its first read.
+void InitializeSimVariable(SimVariableRecord& record);
 void ReadSimVariable(SimVariableRecord& record);
 int32_t GetNamedVariableId(const char* name);
 double GetNamedVariable(int32_t id);

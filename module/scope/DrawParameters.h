@@ -22,21 +22,29 @@ enum DrawParameterId : int32_t {
   kDrawParameterCount,
 };
 
+// What a parameter's destination holds when the reader is asked: a host may
+// read it, and one that supplies nothing leaves it as the value of the frame.
+enum class BeforeRead : bool {
+  kLastValue,  // the value the last frame read (at first the default)
+  kDefault,    // the default, every frame
+};
+
 struct DrawParameter {
   const char* name;
   host::ParameterType type;
   double defaultValue;  // what a scope starts with, in the parameter's type
+  BeforeRead beforeRead;
 };
 
 inline constexpr DrawParameter kDrawParameters[kDrawParameterCount] = {
-    {"Brightness", host::kParamInt, 0.0},
-    {"Thickness", host::kParamDouble, 2.0},
-    {"BckThickness", host::kParamDouble, 2.0},
-    {"RangeRings", host::kParamBool, 1.0},
-    {"Sweep", host::kParamBool, 0.0},
-    {"LabelPosition", host::kParamInt, 1.0},
-    {"RangeFontSize", host::kParamDouble, 10.0},
-    {"LabelFontSize", host::kParamDouble, 6.0},
+    {"Brightness", host::kParamInt, 0.0, BeforeRead::kLastValue},
+    {"Thickness", host::kParamDouble, 2.0, BeforeRead::kLastValue},
+    {"BckThickness", host::kParamDouble, 2.0, BeforeRead::kLastValue},
+    {"RangeRings", host::kParamBool, 1.0, BeforeRead::kLastValue},
+    {"Sweep", host::kParamBool, 0.0, BeforeRead::kLastValue},
+    {"LabelPosition", host::kParamInt, 1.0, BeforeRead::kLastValue},
+    {"RangeFontSize", host::kParamDouble, 10.0, BeforeRead::kDefault},
+    {"LabelFontSize", host::kParamDouble, 6.0, BeforeRead::kDefault},
 };
 
 // One value per parameter, each held in its own type.
@@ -45,7 +53,8 @@ class DrawParameterValues {
   DrawParameterValues();  // the defaults
 
   // Asks the reader for every parameter in id order, each with its type's
-  // read; one the reader does not supply keeps its value.
+  // read, its destination holding what its row says; one the reader does not
+  // supply keeps that value.
   void Read(host::ParameterReader& reader);
 
   int32_t Brightness() const { return ints_[kBrightness]; }
@@ -58,6 +67,8 @@ class DrawParameterValues {
   double LabelFontSize() const { return doubles_[kLabelFontSize]; }
 
  private:
+  void SetToDefault(int32_t id);
+
   // Only the entry of the parameter's own type is used.
   int32_t ints_[kDrawParameterCount] = {};
   double doubles_[kDrawParameterCount] = {};

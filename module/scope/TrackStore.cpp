@@ -41,7 +41,9 @@ double Track::RateFromSamples() const {
     const TrackSample& sample = Sample(age);
     const double seconds = valuesTimeSeconds - sample.timeSeconds;
     if (seconds >= TrackStore::kSampleSeconds) {
-      return (altitudeFeet - sample.altitudeFeet) * kSecondsPerMinute / seconds;
+      // In doubles: a host may hand altitudes whose 32-bit difference overflows.
+      const double climbFeet = static_cast<double>(altitudeFeet) - sample.altitudeFeet;
+      return climbFeet * kSecondsPerMinute / seconds;
     }
   }
   return 0.0;

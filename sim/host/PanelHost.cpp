@@ -7,7 +7,9 @@ namespace sim {
 
 namespace {
 PanelHost* current = nullptr;
-}
+// The type the host gives every cell: a number.
+constexpr int32_t kNumberCell = 2;
+}  // namespace
 
 PanelHost::PanelHost() {
   if (current != nullptr) {
@@ -15,6 +17,7 @@ PanelHost::PanelHost() {
     std::abort();
   }
   current = this;
+  services_[kInitializeSimVariable] = reinterpret_cast<void*>(&PanelHost::InitializeSimVariable);
   services_[kReadSimVariable] = reinterpret_cast<void*>(&PanelHost::ReadSimVariable);
   services_[kGetNamedVariableId] = reinterpret_cast<void*>(&PanelHost::GetNamedVariableId);
   services_[kGetNamedVariable] = reinterpret_cast<void*>(&PanelHost::GetNamedVariable);
@@ -25,6 +28,7 @@ PanelHost::PanelHost() {
   // during frames never allocates on the host's side.
   variableValues_.reserve(256);
   variableWrites_.reserve(256);
+  cellTokens_.reserve(16);
 }
 
 PanelHost::~PanelHost() { current = nullptr; }
@@ -59,9 +63,31 @@ void PanelHost::OfferInterface(const std::string& name, InterfaceProviderSlots* 
   interfaces_[name] = provider;
 }
 
+// One cell per token, shared by every record of that token.
+void PanelHost::InitializeSimVariable(SimVariableRecord* record) {
+  PanelHost& host = Current();
+  ++host.serviceCalls_[kInitializeSimVariable];
+  size_t place = 0;
+  while (place < host.cellTokens_.size() && host.cellTokens_[place] != record->token) ++place;
+  if (place == host.cellTokens_.size()) host.cellTokens_.push_back(record->token);
+  record->cell = static_cast<int32_t>(place + 1);
+  record->cellType = kNumberCell;
+}
+
+bool PanelHost::Initialized(const SimVariableRecord& record) const {
+  if (record.cellType != kNumberCell || record.cell < 1) return false;
+  const auto place = static_cast<size_t>(record.cell - 1);
+  return place < cellTokens_.size() && cellTokens_[place] == record.token;
+}
+
 void PanelHost::ReadSimVariable(SimVariableRecord* record) {
-  ++Current().serviceCalls_[kReadSimVariable];
-  record->value = Current().SimVariable(record->token);
+  PanelHost& host = Current();
+  ++host.serviceCalls_[kReadSimVariable];
+  if (!host.Initialized(*record)) {
+    ++host.uninitializedReads_;
+    return;
+  }
+  record->value = host.SimVariable(record->token);
 }
 
 int32_t PanelHost::GetNamedVariableId(const char* name) {

@@ -20,12 +20,14 @@
 
 namespace sim {
 
-// 28 bytes, value at offset 12, on every platform.
+// 28 bytes, value at offset 12, on every platform. The host fills the two
+// fields at offsets 4 to 11 when a module initializes the record: the number
+// of the cell that holds the token's value, and the cell's type.
 #pragma pack(push, 4)
 struct SimVariableRecord {
   int32_t token;
-  int32_t reserved4;
-  int32_t reserved8;
+  int32_t cell;
+  int32_t cellType;
   double value;
   int32_t reserved20;
   int32_t reserved24;
@@ -34,6 +36,7 @@ struct SimVariableRecord {
 static_assert(sizeof(SimVariableRecord) == 28, "28-byte record");
 
 enum ServicePosition : int {
+  kInitializeSimVariable = 38,
   kReadSimVariable = 40,
   kGetNamedVariableId = 52,
   kGetNamedVariable = 53,
@@ -75,10 +78,15 @@ class PanelHost {
 
   // How often each service position was called.
   int ServiceCalls(int position) const { return serviceCalls_[position]; }
+  // Reads of a record that was never initialized, or whose cell fields no
+  // longer name its token's cell; such a read writes nothing.
+  int UninitializedReads() const { return uninitializedReads_; }
 
  private:
   static PanelHost& Current();
+  static void SIM_HOSTCALL InitializeSimVariable(SimVariableRecord* record);
   static void SIM_HOSTCALL ReadSimVariable(SimVariableRecord* record);
+  bool Initialized(const SimVariableRecord& record) const;
   static int32_t SIM_HOSTCALL GetNamedVariableId(const char* name);
   static double SIM_HOSTCALL GetNamedVariable(int32_t id);
   static void SIM_HOSTCALL SetNamedVariable(int32_t id, double value);
@@ -87,6 +95,10 @@ class PanelHost {
 
   void* services_[kServiceCount] = {};
   int serviceCalls_[kServiceCount] = {};
+  // The tokens of the initialized records; a record's cell is its token's
+  // place here plus one, so 0 is never a cell.
+  std::vector<int32_t> cellTokens_;
+  int uninitializedReads_ = 0;
   std::unordered_map<std::string, int32_t> variableIds_;
   std::vector<double> variableValues_;
   std::vector<int> variableWrites_;

@@ -34,6 +34,7 @@ class ScopeHarness {
   ~ScopeHarness() {
     chain.reset();
     module.reset();
+    EXPECT_EQ(host.UninitializedReads(), 0) << "a simulator variable was read before it was initialized";
   }
 
   std::unique_ptr<sim::ScopeChain> NewChain() {

@@ -54,6 +54,7 @@ class TrafficScope : public ::testing::Test {
     view.reset();
     traffic.reset();
     ImportTable.panels.services = nullptr;
+    EXPECT_EQ(host.UninitializedReads(), 0) << "a simulator variable was read before it was initialized";
   }
 
   // Builds the world; with withInterface false the scope is made before the
@@ -61,7 +62,7 @@ class TrafficScope : public ::testing::Test {
   void Start(const sim::Scenario& scenario, double zoomStep = 13.0, bool withInterface = true) {
     fake::Reset();
     pelmora::ResetModuleState();
-    ImportTable.panels.services = static_cast<const pelmora::host::PanelServiceTable*>(host.ServiceTable());
+    pelmora::BindPanelServices(static_cast<const pelmora::host::PanelServiceTable*>(host.ServiceTable()));
     host.SetVariable("ZoomStep0", zoomStep);
     host.SetVariable("SourceFSAI", 1.0);
     host.SetVariable("SourceWEXNET", 1.0);

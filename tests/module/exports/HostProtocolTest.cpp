@@ -57,12 +57,43 @@ TEST(ModuleExports, InitRegistersOnceAndOnlyWithAServiceTable) {
   EXPECT_EQ(module->Callback(), nullptr);
 
   module->Start();
+  EXPECT_EQ(host.ServiceCalls(sim::kInitializeSimVariable), 4)
+      << "latitude, longitude, clock and magnetic variation, as soon as the table is known";
+  EXPECT_EQ(host.ServiceCalls(sim::kReadSimVariable), 0);
   init();
   EXPECT_EQ(host.ServiceCalls(sim::kRegisterNamedCallback), 1);
+  EXPECT_EQ(host.ServiceCalls(sim::kInitializeSimVariable), 4) << "each record once";
   ASSERT_NE(module->Callback(), nullptr);
 
   module->Stop();
   EXPECT_EQ(module->Callback(), nullptr) << "deinit removes the registration";
+}
+
+// The stand-in host's side of the token records: a read of a record it has
+// not initialized (or whose cell fields were overwritten) writes nothing and
+// is counted, which every harness checks at its end.
+TEST(PanelServices, ReadsOnlyRecordsTheHostInitialized) {
+  sim::PanelHost host;
+  host.SetSimVariable(82, 7.5);
+  auto* const* table = static_cast<void* const*>(host.ServiceTable());
+  auto initialize = reinterpret_cast<void (*)(sim::SimVariableRecord*)>(table[sim::kInitializeSimVariable]);
+  auto read = reinterpret_cast<void (*)(sim::SimVariableRecord*)>(table[sim::kReadSimVariable]);
+
+  sim::SimVariableRecord record = {82, 0, 0, -1.0, 0, 0};
+  read(&record);
+  EXPECT_EQ(record.value, -1.0);
+  EXPECT_EQ(host.UninitializedReads(), 1);
+
+  initialize(&record);
+  EXPECT_NE(record.cell, 0);
+  read(&record);
+  EXPECT_EQ(record.value, 7.5);
+  EXPECT_EQ(host.UninitializedReads(), 1);
+
+  sim::SimVariableRecord other = {71, record.cell, record.cellType, -1.0, 0, 0};
+  read(&other);
+  EXPECT_EQ(other.value, -1.0) << "another token's cell";
+  EXPECT_EQ(host.UninitializedReads(), 2);
 }
 
 TEST(PanelCallback, QueryByNameIgnoresLetterCaseOnly) {

@@ -28,12 +28,13 @@ class FrameTest : public ::testing::Test {
   void SetUp() override {
     fake::Reset();
     pelmora::ResetModuleState();
-    ImportTable.panels.services = static_cast<const pelmora::host::PanelServiceTable*>(host.ServiceTable());
+    pelmora::BindPanelServices(static_cast<const pelmora::host::PanelServiceTable*>(host.ServiceTable()));
     view = std::make_unique<ScopeView>();
   }
   void TearDown() override {
     view.reset();
     ImportTable.panels.services = nullptr;
+    EXPECT_EQ(host.UninitializedReads(), 0) << "a simulator variable was read before it was initialized";
   }
 
   void Frame(int32_t width = 626, int32_t height = 552, void* dc = kDc,
@@ -67,7 +68,8 @@ class RecordingReader final : public pelmora::host::ParameterReader {
   bool ReadIntParameter(int32_t id, int32_t* value) override { return Read('i', id, value); }
   bool ReadDoubleParameter(int32_t id, double* value) override { return Read('d', id, value); }
 
-  std::string reads;  // e.g. "i0 d1 ..."
+  std::string reads;      // e.g. "i0 d1 ..."
+  double before[8] = {};  // what each destination held when it was asked
   bool supply = false;
   double thickness = 3.0;
   int32_t labelPosition = 3;
@@ -77,8 +79,11 @@ class RecordingReader final : public pelmora::host::ParameterReader {
   template <typename T>
   bool Read(char kind, int32_t id, T* value) {
     reads += kind + std::to_string(id) + " ";
+    if (id >= 0 && id < 8) before[id] = static_cast<double>(*value);
     if (!supply) return false;
     if (id == 1) *value = static_cast<T>(thickness);
+    if (id == 6) *value = static_cast<T>(14.0);
+    if (id == 7) *value = static_cast<T>(9.0);
     if (id == 3) *value = static_cast<T>(rangeRings);
     if (id == 5) *value = static_cast<T>(labelPosition);
     return true;
@@ -102,6 +107,33 @@ TEST_F(FrameTest, ReadsTheEightParametersInIdOrderWithTheirTypes) {
   EXPECT_EQ(stored.LabelPosition(), 3);
   EXPECT_FALSE(stored.RangeRings());
   EXPECT_EQ(stored.Thickness(), 3.0);
+}
+
+// The font sizes' destinations start at their defaults every frame; the
+// others hold what the last frame read.
+TEST_F(FrameTest, EachParameterIsAskedWithWhatItsDestinationHolds) {
+  RecordingReader reader;
+  reader.supply = true;
+  Frame(626, 552, kDc, &reader);
+  EXPECT_EQ(reader.before[6], 10.0);
+  EXPECT_EQ(reader.before[7], 6.0);
+  EXPECT_EQ(view->Parameters().RangeFontSize(), 14.0);
+
+  reader.supply = false;
+  Frame(626, 552, kDc, &reader);
+  const struct {
+    int id;
+    double held;
+  } cases[] = {
+      {1, 3.0},   // Thickness: last frame's
+      {3, 0.0},   // RangeRings: last frame's (off)
+      {5, 3.0},   // LabelPosition: last frame's
+      {6, 10.0},  // RangeFontSize: 10.0 again, not 14
+      {7, 6.0},   // LabelFontSize: 6.0 again, not 9
+  };
+  for (const auto& c : cases) EXPECT_EQ(reader.before[c.id], c.held) << "id " << c.id;
+  EXPECT_EQ(view->Parameters().RangeFontSize(), 10.0) << "nothing supplied: the frame's value is the default";
+  EXPECT_EQ(view->Parameters().LabelFontSize(), 6.0);
 }
 
 TEST_F(FrameTest, ANullDeviceContextReadsAndDrawsNothing) {

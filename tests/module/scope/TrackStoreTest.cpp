@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -140,6 +141,24 @@ TEST_F(TrackStoreTest, VerticalRateIsMeasuredOverAtLeastFourSecondsOfValuesThatC
     EXPECT_EQ(pelmora::TrendOf(rate), c.trend) << c.feetPerMinute;
   }
   EXPECT_EQ(store->VerticalRateFeetPerMinute(200), 0.0) << "no target in that slot";
+}
+
+// A host may hand any 32-bit altitude: a jump between the limits is a rate
+// of the right sign and size, not a wrapped difference.
+TEST_F(TrackStoreTest, VerticalRateOfAltitudesAtThe32BitLimits) {
+  const struct {
+    int32_t fromFeet;
+    int32_t toFeet;
+  } cases[] = {{-999987, INT32_MAX}, {INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}};
+  for (const auto& c : cases) {
+    store->Clear();
+    store->BeginFrame(100.0);
+    store->Observe(0, Target("EDGE", 1.0, c.fromFeet));
+    store->BeginFrame(105.0);
+    store->Observe(0, Target("EDGE", 1.001, c.toFeet));
+    const double expected = (static_cast<double>(c.toFeet) - c.fromFeet) * 60.0 / 5.0;
+    EXPECT_DOUBLE_EQ(store->VerticalRateFeetPerMinute(0), expected) << c.fromFeet << " to " << c.toFeet;
+  }
 }
 
 TEST(VerticalTrend, FasterThan300FeetPerMinuteEitherWay) {

@@ -49,12 +49,13 @@ class TrafficListFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     pelmora::ResetModuleState();
-    ImportTable.panels.services = static_cast<const pelmora::host::PanelServiceTable*>(host.ServiceTable());
+    pelmora::BindPanelServices(static_cast<const pelmora::host::PanelServiceTable*>(host.ServiceTable()));
   }
   void TearDown() override {
     list.reset();
     world.reset();
     ImportTable.panels.services = nullptr;
+    EXPECT_EQ(host.UninitializedReads(), 0) << "a simulator variable was read before it was initialized";
   }
 
   // Offers the scenario's traffic interface, loads the gauge, then makes
