@@ -37,9 +37,9 @@ void ScopeView::FindConflicts(bool reducedMode, double variationDegrees) {
   const float unitsPerNm = viewport_.UnitsPerNm();
   const uint8_t aiGroups = kTraffic | (reducedMode ? kAboveSea : kAboveGround);
   const uint32_t generation = SteadyGeneration(variationDegrees);
-  if (generation != aiMoversGeneration_ || rotation_.UpDegrees() != aiMoversUpDegrees_ || aiMoversStamp_ == 0) {
+  if (generation != aiMoversGeneration_ || inputs_.rotation.UpDegrees() != aiMoversUpDegrees_ || aiMoversStamp_ == 0) {
     aiMoversGeneration_ = generation;
-    aiMoversUpDegrees_ = rotation_.UpDegrees();
+    aiMoversUpDegrees_ = inputs_.rotation.UpDegrees();
     if (++aiMoversStamp_ == 0) ++aiMoversStamp_;  // 0 marks a slot never made
   }
   conflicts_.Begin();
@@ -52,7 +52,7 @@ void ScopeView::FindConflicts(bool reducedMode, double variationDegrees) {
       mover.yNm = shown.point.Y / unitsPerNm;
     } else {
       const TrafficTarget& target = *traffic_->GetTarget(shown.slot);
-      const double track = rotation_.ScreenDegrees(target.Heading() + variationDegrees);
+      const double track = inputs_.rotation.ScreenDegrees(target.Heading() + variationDegrees);
       mover = MoverOnScope(shown.point, unitsPerNm, track, target.GroundSpeed(), target.AltitudeFeet(),
                            VerticalRateOf(shown.slot));
       if (shown.isAi) {
@@ -63,15 +63,16 @@ void ScopeView::FindConflicts(bool reducedMode, double variationDegrees) {
     conflicts_.Add(static_cast<int32_t>(shown.slot), mover, shown.isAi, shown.isAi ? aiGroups : kTraffic | kAboveSea);
   }
   AddOwnAircraft(reducedMode);
-  const ConflictLimits limits = {options_.conflictNm, options_.conflictFeet, options_.conflictSeconds};
+  const ConflictLimits limits = {inputs_.options.conflictNm, inputs_.options.conflictFeet,
+                                 inputs_.options.conflictSeconds};
   conflicts_.Detect(limits, generation);
 }
 
 // At the centre, along its true heading at its ground speed, as the gauge
 // reports them.
 void ScopeView::AddOwnAircraft(bool reducedMode) {
-  const double track = rotation_.ScreenDegrees(options_.ownHeadingDegrees);
-  const double knots = options_.ownGroundSpeedKnots;
+  const double track = inputs_.rotation.ScreenDegrees(inputs_.options.ownHeadingDegrees);
+  const double knots = inputs_.options.ownGroundSpeedKnots;
   const float unitsPerNm = viewport_.UnitsPerNm();
   // In ordinary mode the host lists the own aircraft first, by height above
   // ground like the other AI aircraft.
@@ -82,8 +83,8 @@ void ScopeView::AddOwnAircraft(bool reducedMode) {
                    MoverOnScope(Viewport::kCentre, unitsPerNm, track, knots, listed->AltitudeFeet(), VerticalRateOf(0)),
                    false, kAboveGround);
   }
-  const double altitudeFeet = options_.ownAltitudeFeet;
-  const double feetPerMinute = ownClimb_.Update(Module().hostClockRecord.value, altitudeFeet);
+  const double altitudeFeet = inputs_.options.ownAltitudeFeet;
+  const double feetPerMinute = ownClimb_.Update(inputs_.hostClockSeconds, altitudeFeet);
   if (altitudeFeet > kAirborneAboveFeet) {
     conflicts_.Add(kOwnAboveSea, MoverOnScope(Viewport::kCentre, unitsPerNm, track, knots, altitudeFeet, feetPerMinute),
                    false, kAboveSea);

@@ -15,7 +15,6 @@
 #include "core/Numeric.h"
 #include "core/Units.h"
 #include "drawing/LabelText.h"
-#include "host/PanelServices.h"
 
 namespace pelmora {
 
@@ -39,18 +38,6 @@ constexpr float kWedgeWidthFactor = -0.5440211f;
 // "%.1fNM" fits the label buffer below this distance.
 constexpr float kLongestShownNm = 100000.0f;
 
-void BindVariables() {
-  ModuleState& module = Module();
-  if (module.interactionVariablesBound) return;
-  module.userActionVar = host::GetNamedVariableId("User_Action");
-  module.actionStepVar = host::GetNamedVariableId("Action_Step");
-  module.mouseXVar = host::GetNamedVariableId("Mouse_Move_X");
-  module.mouseYVar = host::GetNamedVariableId("Mouse_Move_Y");
-  module.interactionVariablesBound = true;
-}
-
-void WriteStep(int32_t step) { host::SetNamedVariable(Module().actionStepVar, step); }
-
 PointF Lerp8(PointF from, PointF to) {  // one eighth of the way from `to` back towards `from`
   return {(from.X + 7.0f * to.X) * 0.125f, (from.Y + 7.0f * to.Y) * 0.125f};
 }
@@ -58,10 +45,8 @@ PointF Lerp8(PointF from, PointF to) {  // one eighth of the way from `to` back 
 }  // namespace
 
 void ScopeView::DrawInteraction() {
-  BindVariables();
-  const ModuleState& module = Module();
-  const int32_t action = TruncateToInt32(host::GetNamedVariable(module.userActionVar));
-  const int32_t step = TruncateToInt32(host::GetNamedVariable(module.actionStepVar));
+  const int32_t action = inputs_.tool.action;
+  const int32_t step = inputs_.tool.step;
   if (step == 0) picks_.ForgetCallsigns();
   switch (action) {
     case RangeFromCentre: return RangeFromCentreStep(step);
@@ -76,7 +61,7 @@ void ScopeView::DrawInteraction() {
 void ScopeView::RangeFromCentreStep(int32_t step) {
   ModuleState& module = Module();
   if (step == 0) {
-    const PointF mouse = ReadMouse();
+    const PointF mouse = inputs_.tool.mouse;
     DrawRangeBearingLine(Viewport::kCentre, mouse);
     module.firstPoint = Unturned(mouse);
   } else if (step == 1) {
@@ -91,9 +76,9 @@ void ScopeView::RangeFromCentreStep(int32_t step) {
 void ScopeView::RangeBetweenTargetsStep(int32_t step) {
   ModuleState& module = Module();
   switch (step) {
-    case 0: module.firstPoint = ReadMouse(); return;
+    case 0: module.firstPoint = inputs_.tool.mouse; return;
     case 1: return PickInto(module.firstPoint, picks_.first, 2, 0);
-    case 2: module.secondPoint = ReadMouse(); return;
+    case 2: module.secondPoint = inputs_.tool.mouse; return;
     case 3: return PickInto(module.secondPoint, picks_.second, 4, 2);
     case 4: return DrawRangeBearingLine(TargetPosition(picks_.first.slot), TargetPosition(picks_.second.slot));
     case 5: return ResetAction();
@@ -106,9 +91,9 @@ void ScopeView::RangeBetweenTargetsStep(int32_t step) {
 void ScopeView::RangeBetweenPointsStep(int32_t step) {
   ModuleState& module = Module();
   if (step == 0) {
-    module.firstPoint = Unturned(ReadMouse());
+    module.firstPoint = Unturned(inputs_.tool.mouse);
   } else if (step == 1) {
-    const PointF mouse = ReadMouse();
+    const PointF mouse = inputs_.tool.mouse;
     DrawRangeBearingLine(Turned(module.firstPoint), mouse);
     module.secondPoint = Unturned(mouse);
   } else if (step == 2) {
@@ -122,7 +107,7 @@ void ScopeView::RangeBetweenPointsStep(int32_t step) {
 void ScopeView::HeadingWedgeStep(int32_t step) {
   ModuleState& module = Module();
   switch (step) {
-    case 0: module.firstPoint = ReadMouse(); return;
+    case 0: module.firstPoint = inputs_.tool.mouse; return;
     case 1: return PickInto(module.firstPoint, picks_.first, 2, 0);
     case 2: return DrawHeadingWedge(picks_.first.slot);
     case 3: return ResetAction();
@@ -132,31 +117,20 @@ void ScopeView::HeadingWedgeStep(int32_t step) {
 
 void ScopeView::PickInto(PointF point, TargetPick& pick, int32_t foundStep, int32_t missedStep) {
   const int32_t found = FindTargetAt(point);
-  if (found < 0) return WriteStep(missedStep);
+  if (found < 0) return FrameReader::WriteToolStep(missedStep);
   pick.Take(found, traffic_->GetTarget(static_cast<uint32_t>(found)));
-  WriteStep(foundStep);
+  FrameReader::WriteToolStep(foundStep);
 }
 
 void ScopeView::ResetAction() {
-  BindVariables();
-  const ModuleState& module = Module();
-  host::SetNamedVariable(module.userActionVar, 0.0);
-  host::SetNamedVariable(module.actionStepVar, 0.0);
+  FrameReader::ResetTool();
   picks_.Reset();
-}
-
-// The gauge reports the mouse from the design area's top-left corner.
-PointF ScopeView::ReadMouse() {
-  const ModuleState& module = Module();
-  const float my = ToFloat(host::GetNamedVariable(module.mouseYVar));
-  const float mx = ToFloat(host::GetNamedVariable(module.mouseXVar));
-  return {mx - Viewport::kDesignWidth * 0.5f, my - Viewport::kDesignHeight * 0.5f};
 }
 
 // The first target, in slot order, whose symbol lies within reach.
 int32_t ScopeView::FindTargetAt(PointF point) {
   if (!traffic_) return -1;
-  const bool reducedMode = traffic_->IsReducedMode() != 0;
+  const bool reducedMode = inputs_.reducedMode;
   for (uint32_t slot = 0; slot < traffic_->GetCount() && slot < kTrafficSlots; ++slot) {
     if (SkipsSlot(slot, reducedMode) || hiddenByFilter_[slot]) continue;
     const PointF& target = targetPositions_[slot];
@@ -189,8 +163,7 @@ void ScopeView::DrawRangeBearingLine(PointF a, PointF b) {
   }
   Graphics()->DrawText(label, font, {(a.X + b.X) * 0.5f, (a.Y + b.Y) * 0.5f}, brush);
 
-  host::ReadSimVariable(module.magneticVariationRecord);
-  const double variation = module.magneticVariationRecord.value;
+  const double variation = inputs_.variationDegrees;
   // atan2 on the screen turns clockwise from +x; +90 turns that to north,
   // +360 keeps it positive. Measured north up.
   const PointF trueA = Unturned(a);

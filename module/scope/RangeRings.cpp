@@ -48,8 +48,7 @@ void FormatRingLabel(double rangeNm, Char (&label)[N]) {
 // labelled just right of its east point, the text hanging below the centre
 // line.
 void ScopeView::DrawRangeRings(gdi::GraphicsRecord& graphics) {
-  const int32_t step = ReadZoomStep();
-  if (step < kMinZoomStep || step > kMaxZoomStep) return;
+  const int32_t step = inputs_.zoomStep;
   const double rangeNm = zoomRange[step - kMinZoomStep];
   const double spacingNm = ringSpacingNm[step - kMinZoomStep];
   auto& label = Module().ringLabel;

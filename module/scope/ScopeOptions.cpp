@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ModuleState.h"
 #include "core/Numeric.h"
-#include "host/PanelServices.h"
 
 namespace pelmora {
 
@@ -15,8 +13,6 @@ const char* const kOptionVariableNames[kOptionVariableCount] = {
     "Pelmora_ConflictSeconds", "Pelmora_LeaderMinutes",   "Pelmora_HeadingUp",   "Pelmora_OwnHeading",
     "Pelmora_OwnGroundSpeed",  "Pelmora_FastText",        "Pelmora_OwnAltitude",
 };
-
-static_assert(kOptionVariableCount <= kOptionVariableSlots, "ModuleState keeps too few option ids");
 
 namespace {
 
@@ -68,21 +64,6 @@ ScopeOptions OptionsFromValues(const double (&values)[kOptionVariableCount]) {
   options.fastText = Switch(values, V::FastText);
   options.ownAltitudeFeet = Value(values, V::OwnAltitude);
   return options;
-}
-
-ScopeOptions ReadScopeOptions() {
-  ModuleState& module = Module();
-  if (!module.optionVariablesBound) {
-    for (int32_t i = 0; i < kOptionVariableCount; ++i) {
-      module.optionVariableIds[i] = host::GetNamedVariableId(kOptionVariableNames[i]);
-    }
-    module.optionVariablesBound = true;
-  }
-  double values[kOptionVariableCount];
-  for (int32_t i = 0; i < kOptionVariableCount; ++i) {
-    values[i] = host::GetNamedVariable(module.optionVariableIds[i]);
-  }
-  return OptionsFromValues(values);
 }
 
 }  // namespace pelmora

@@ -70,8 +70,4 @@ extern const char* const kOptionVariableNames[kOptionVariableCount];
 // clamped to it.
 ScopeOptions OptionsFromValues(const double (&values)[kOptionVariableCount]);
 
-// Reads every option variable through the panel services. Their ids are
-// looked up on the module's first call and kept for its life.
-ScopeOptions ReadScopeOptions();
-
 }  // namespace pelmora

@@ -5,7 +5,6 @@
 
 #include "core/Numeric.h"
 #include "drawing/ElementSize.h"
-#include "host/PanelServices.h"
 
 namespace pelmora {
 
@@ -34,7 +33,6 @@ bool TracksWanted(const ScopeOptions& options) {
 
 ScopeView::ScopeView() {
   for (PointF& point : targetPositions_) point = Viewport::kCentre;
-  zoomStepVar_ = host::GetNamedVariableId("ZoomStep0");
   traffic_.reset(new (std::nothrow) TrafficList());
 }
 
@@ -51,15 +49,15 @@ void ScopeView::ApplyParameters(const DrawParameterValues& p) {
   parameters_ = p;
 }
 
-int32_t ScopeView::ReadZoomStep() const { return TruncateToInt32(host::GetNamedVariable(zoomStepVar_)); }
-
 // North up, angles and points pass as they are, so that the picture stays
 // what it was without the option, to the last bit.
 float ScopeView::ScreenDegrees(double trueDegrees) const {
-  return ToFloat(rotation_.Turns() ? rotation_.ScreenDegrees(trueDegrees) : trueDegrees);
+  return ToFloat(inputs_.rotation.Turns() ? inputs_.rotation.ScreenDegrees(trueDegrees) : trueDegrees);
 }
 
-PointF ScopeView::Unturned(PointF screen) const { return rotation_.Turns() ? rotation_.ToNorthUp(screen) : screen; }
+PointF ScopeView::Unturned(PointF screen) const {
+  return inputs_.rotation.Turns() ? inputs_.rotation.ToNorthUp(screen) : screen;
+}
 
 PointF ScopeView::TargetPosition(int32_t slot) const {
   if (slot < 0 || static_cast<uint32_t>(slot) >= kTrafficSlots) return Viewport::kCentre;
@@ -85,29 +83,29 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   // A background copied last frame is most likely copied again, and the
   // copy replaces every pixel: the clear waits until the frame knows it
   // needs one. Without fast text the clear comes first, as always.
-  clearPending_ = options_.fastText && parameters_.RangeRings() && background_.Holds();
+  clearPending_ = inputs_.options.fastText && parameters_.RangeRings() && background_.Holds();
   if (!clearPending_) graphics->Clear(kOpaqueBlack);
   graphics->SetSmoothingMode(SmoothingModeAntiAlias);
   graphics->SetTextRenderingHint(TextRenderingHintAntiAlias);
   if (!gdi::ScopeFits(width, height)) return ClearIfPending();
 
   // Steps outside the range table show the black background only.
-  const int32_t step = ReadZoomStep();
+  const int32_t step = reader_.ReadZoomStep();
+  inputs_.zoomStep = step;
   if (step < kMinZoomStep || step > kMaxZoomStep) return ClearIfPending();
   const double rangeNm = zoomRange[step - kMinZoomStep];
   viewport_.SetRange(rangeNm);
   if (!traffic_) return ClearIfPending();  // without a traffic list the frame ends after the clear
   traffic_->SetRange(static_cast<float>(rangeNm * kTrafficRadiusFactor));
   traffic_->Refresh();
-  options_ = ReadScopeOptions();
-  rotation_ = options_.headingUp ? ScopeRotation(options_.ownHeadingDegrees) : ScopeRotation();
-  if (TracksWanted(options_)) ObserveTraffic();
+  FrameReader::ReadAfterTraffic(*traffic_, inputs_);
+  if (TracksWanted(inputs_.options)) ObserveTraffic();
 
   if (parameters_.RangeRings()) DrawBackground(step);
   ClearIfPending();
   if (parameters_.Sweep()) DrawSweep();
-  if (options_.headingUp) DrawOwnMark();
-  if (options_.fastText) {
+  if (inputs_.options.headingUp) DrawOwnMark();
+  if (inputs_.options.fastText) {
     textCache_.Prepare(static_cast<int32_t>(kTrafficSlots) * kDataBlockLines, viewport_.Transform(), LabelEm(),
                        static_cast<int32_t>(kTrafficSlots));
     textCache_.BeginFrame();
@@ -122,7 +120,7 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
 void ScopeView::DrawBackground(int32_t step) {
   gdi::GraphicsRecord& element = *Graphics();
   gdi::BackgroundCache::Plan plan =
-      options_.fastText ? background_.PlanFor(BackgroundKey(step)) : gdi::BackgroundCache::Plan::Direct;
+      inputs_.options.fastText ? background_.PlanFor(BackgroundKey(step)) : gdi::BackgroundCache::Plan::Direct;
   if (plan == gdi::BackgroundCache::Plan::Render) {
     gdi::GraphicsRecord* cache = background_.Begin(viewport_.PixelWidth(), viewport_.PixelHeight(),
                                                    viewport_.Transform(), viewport_.DpiY(), kOpaqueBlack);
@@ -154,8 +152,8 @@ void ScopeView::ClearIfPending() {
 gdi::BackgroundCache::Key ScopeView::BackgroundKey(int32_t step) const {
   return {{static_cast<double>(viewport_.PixelWidth()), static_cast<double>(viewport_.PixelHeight()),
            static_cast<double>(viewport_.DpiY()), static_cast<double>(step),
-           static_cast<double>(viewport_.UnitsPerNm()), parameters_.BckThickness(), rotation_.Turns() ? 1.0 : 0.0,
-           rotation_.UpDegrees()}};
+           static_cast<double>(viewport_.UnitsPerNm()), parameters_.BckThickness(),
+           inputs_.rotation.Turns() ? 1.0 : 0.0, inputs_.rotation.UpDegrees()}};
 }
 
 }  // namespace pelmora

@@ -8,6 +8,7 @@
 
 #include "ConflictDetector.h"
 #include "DrawParameters.h"
+#include "FrameInputs.h"
 #include "GdiplusFlat.h"
 #include "LabelPlacer.h"
 #include "OwnClimb.h"
@@ -63,7 +64,8 @@ class ScopeView {
   // outside the list.
   gdip::PointF TargetPosition(int32_t slot) const;
   const TrafficList* Traffic() const { return traffic_.get(); }
-  const ScopeOptions& Options() const { return options_; }
+  const ScopeOptions& Options() const { return inputs_.options; }
+  const FrameInputs& Inputs() const { return inputs_; }
   const gdi::TextCache& Texts() const { return textCache_; }
   // What the scope remembers of each target; bound to this frame's slots
   // while an option needs it (TracksWanted).
@@ -76,7 +78,6 @@ class ScopeView {
 
  private:
   void ApplyParameters(const DrawParameterValues& parameters);
-  int32_t ReadZoomStep() const;
 
   // Range rings and azimuth lines, onto the element or, with fast text,
   // through the background cache; then the sweep and the own mark.
@@ -92,7 +93,9 @@ class ScopeView {
   // scope as drawn and north up; all as they were while the scope does not
   // turn.
   float ScreenDegrees(double trueDegrees) const;
-  gdip::PointF Turned(gdip::PointF northUp) const { return rotation_.Turns() ? rotation_.ToScreen(northUp) : northUp; }
+  gdip::PointF Turned(gdip::PointF northUp) const {
+    return inputs_.rotation.Turns() ? inputs_.rotation.ToScreen(northUp) : northUp;
+  }
   gdip::PointF Unturned(gdip::PointF screen) const;
 
   // A target that this frame shows, where it is drawn.
@@ -155,7 +158,7 @@ class ScopeView {
   uint32_t SteadyGeneration(double variationDegrees);
   void DrawConflictPairs();
   bool InConflict(uint32_t slot) const {
-    return options_.conflictAlert && conflicts_.InConflict(static_cast<int32_t>(slot));
+    return inputs_.options.conflictAlert && conflicts_.InConflict(static_cast<int32_t>(slot));
   }
   // Lines the alert adds to the slot's data block: the CPA line, or none.
   int32_t CpaLines(uint32_t slot) const { return InConflict(slot) ? 1 : 0; }
@@ -168,7 +171,6 @@ class ScopeView {
   void HeadingWedgeStep(int32_t step);
   void PickInto(gdip::PointF point, TargetPick& pick, int32_t foundStep, int32_t missedStep);
   void ResetAction();
-  gdip::PointF ReadMouse();
   void DrawRangeBearingLine(gdip::PointF a, gdip::PointF b);
   void DrawHeadingWedge(int32_t slot);
 
@@ -191,17 +193,15 @@ class ScopeView {
   Viewport viewport_;
 
   DrawParameterValues parameters_;
-  int32_t zoomStepVar_ = 0;
+  FrameReader reader_;
+  FrameInputs inputs_;
   gdip::PointF targetPositions_[kTrafficSlots];
   TargetPicks picks_;
 
-  // Options beyond the original picture, read once per frame, and what
-  // follows from them: the scope's turn (north up unless heading-up),
-  // per-target tracks, the text widths and placement of data blocks, the
+  // What follows from the options beyond the original picture: per-target
+  // tracks, the text widths and placement of data blocks, the
   // targets the altitude filter hides from picking, and the targets shown
   // this frame while their blocks are placed or their conflicts found.
-  ScopeOptions options_;
-  ScopeRotation rotation_;
   TrackStore tracks_;
   TextWidths textWidths_;
   LabelPlacer placer_;

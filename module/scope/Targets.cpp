@@ -11,7 +11,6 @@
 #include "core/Numeric.h"
 #include "core/Units.h"
 #include "drawing/LabelText.h"
-#include "host/PanelServices.h"
 #include "traffic/Positions.h"
 
 namespace pelmora {
@@ -91,29 +90,22 @@ bool ScopeView::SkipsSlot(uint32_t slot, bool reducedMode) {
 }
 
 void ScopeView::DrawTargets() {
-  ModuleState& module = Module();
-  if (!module.sourceVariablesBound) {
-    module.sourceFsAiVar = host::GetNamedVariableId("SourceFSAI");
-    module.sourceWexnetVar = host::GetNamedVariableId("SourceWEXNET");
-    module.sourceVariablesBound = true;
-  }
   gdi::MatrixRecord placement;
   gdi::MatrixRecord leader;
-  const bool reducedMode = traffic_->IsReducedMode() != 0;
-  const bool showAi = TruncateToInt32(host::GetNamedVariable(module.sourceFsAiVar)) != 0;
-  const bool showWexnet = TruncateToInt32(host::GetNamedVariable(module.sourceWexnetVar)) != 0;
-  host::ReadSimVariable(module.magneticVariationRecord);
-  const double variationDegrees = module.magneticVariationRecord.value;
+  const bool reducedMode = inputs_.reducedMode;
+  const bool showAi = inputs_.showAi;
+  const bool showWexnet = inputs_.showWexnet;
+  const double variationDegrees = inputs_.variationDegrees;
 
   // History dots are placed from stored positions in this frame's geometry.
   ScopeProjection history;
-  if (options_.historyDots > 0) history = ScopeProjection(ReadOwnPosition(), viewport_.UnitsPerNm());
-  const TargetPass pass = {variationDegrees, &leader, options_.historyDots > 0 ? &history : nullptr};
+  if (inputs_.options.historyDots > 0) history = ScopeProjection(inputs_.own, viewport_.UnitsPerNm());
+  const TargetPass pass = {variationDegrees, &leader, inputs_.options.historyDots > 0 ? &history : nullptr};
 
   // Each target is drawn whole before the next; with declutter or the
   // conflict alert, all are placed first, then their conflicts found and
   // their data blocks placed, then they are drawn in slot order.
-  const bool placeAllFirst = options_.declutter || options_.conflictAlert;
+  const bool placeAllFirst = inputs_.options.declutter || inputs_.options.conflictAlert;
   shownCount_ = 0;
   for (uint32_t slot = 0; slot < traffic_->GetCount() && slot < kTrafficSlots; ++slot) {
     hiddenByFilter_[slot] = false;
@@ -137,9 +129,9 @@ void ScopeView::DrawTargets() {
     }
   }
   if (!placeAllFirst) return;
-  if (options_.conflictAlert) FindConflicts(reducedMode, variationDegrees);
-  if (options_.declutter) PlaceDataBlocks(reducedMode);
-  if (options_.conflictAlert) DrawConflictPairs();
+  if (inputs_.options.conflictAlert) FindConflicts(reducedMode, variationDegrees);
+  if (inputs_.options.declutter) PlaceDataBlocks(reducedMode);
+  if (inputs_.options.conflictAlert) DrawConflictPairs();
   for (uint32_t i = 0; i < shownCount_; ++i) DrawTarget(shown_[i], pass);
 }
 
@@ -147,7 +139,7 @@ void ScopeView::DrawTargets() {
 // history survives a switch or filter that hides it for a while. The clock
 // is the host's, as the traffic refresh read it this frame.
 void ScopeView::ObserveTraffic() {
-  tracks_.BeginFrame(Module().hostClockRecord.value);
+  tracks_.BeginFrame(inputs_.hostClockSeconds);
   for (uint32_t slot = 0; slot < traffic_->GetCount() && slot < kTrafficSlots; ++slot) {
     tracks_.Observe(slot, *traffic_->GetTarget(slot));
   }
@@ -156,18 +148,20 @@ void ScopeView::ObserveTraffic() {
 // Outside the altitude filter's band; a target that a measuring tool picked
 // stays, as the controller chose it.
 bool ScopeView::FilteredOut(const TrafficTarget& target) const {
-  if (options_.ShowsAltitude(target.AltitudeFeet())) return false;
+  if (inputs_.options.ShowsAltitude(target.AltitudeFeet())) return false;
   return !picks_.first.Matches(target.Callsign()) && !picks_.second.Matches(target.Callsign());
 }
 
 void ScopeView::DrawTarget(const ShownTarget& shown, const TargetPass& pass) {
   const Ink ink = InkOf(shown.slot, shown.band);
   // The block's renderings are on their way while the symbol is drawn.
-  if (options_.fastText) textCache_.Prefetch(static_cast<int32_t>(shown.slot) * kDataBlockLines, kDataBlockLines);
+  if (inputs_.options.fastText)
+    textCache_.Prefetch(static_cast<int32_t>(shown.slot) * kDataBlockLines, kDataBlockLines);
   if (pass.history != nullptr) DrawHistory(shown, *pass.history);
   DrawSymbol(shown.point, shown.isAi, shown.picked, ink);
   DrawLeader(shown.point, *traffic_->GetTarget(shown.slot), pass.variationDegrees, ink, *pass.leader);
-  DrawDataBlock(static_cast<int32_t>(shown.slot), shown.blockPlace, options_.declutter ? &shown.blockOffset : nullptr);
+  DrawDataBlock(static_cast<int32_t>(shown.slot), shown.blockPlace,
+                inputs_.options.declutter ? &shown.blockOffset : nullptr);
 }
 
 // A target in conflict is drawn in the alert's red, whatever its band.
@@ -184,7 +178,7 @@ ScopeView::Ink ScopeView::InkOf(uint32_t slot, int band) const {
 void ScopeView::DrawHistory(const ShownTarget& shown, const ScopeProjection& projection) {
   const Track* track = tracks_.TrackOf(shown.slot);
   if (track == nullptr) return;
-  const int32_t dots = std::min(options_.historyDots, track->SampleCount());
+  const int32_t dots = std::min(inputs_.options.historyDots, track->SampleCount());
   if (dots <= 0) return;
   const gdi::BrushRecord* brush = resources_.altitudeBrushes[shown.band].get();
   // Every dot's box lies in this one about the newest, so when it cannot
@@ -211,7 +205,7 @@ void ScopeView::DrawHistory(const ShownTarget& shown, const ScopeProjection& pro
 // Where the target lies on the scope: its range along its bearing, north up
 // or turned with the scope.
 PointF ScopeView::PlaceTarget(uint32_t slot, const TrafficTarget& target, gdi::MatrixRecord& placement) {
-  const RangeBearing rb = ComputeRangeBearing(ReadOwnPosition(), target);
+  const RangeBearing rb = ComputeRangeBearing(inputs_.own, target);
   PointF& point = targetPositions_[slot];
   point = {0.0f, -(rb.rangeNm * viewport_.UnitsPerNm())};
   placement.Reset();
@@ -255,7 +249,7 @@ void ScopeView::DrawSymbol(PointF p, bool isAi, bool picked, Ink ink) {
 // the element is not even turned.
 void ScopeView::DrawLeader(PointF p, const TrafficTarget& target, double variationDegrees, Ink ink,
                            gdi::MatrixRecord& leader) {
-  const float length = LeaderLengthUnits(target.GroundSpeed(), options_.leaderMinutes, viewport_.UnitsPerNm());
+  const float length = LeaderLengthUnits(target.GroundSpeed(), inputs_.options.leaderMinutes, viewport_.UnitsPerNm());
   if (!viewport_.Cull().MayTouch(
           LineBounds({p.X - length, p.Y - length}, {p.X + length, p.Y + length}, widestTrace_))) {
     return;
@@ -364,7 +358,7 @@ float ScopeView::BlockWidth(uint32_t slot, int32_t lines, TextMeasurer& measurer
 // An arrow after the altitude while the target climbs or descends faster
 // than the trend's threshold; none when it is level or the option is off.
 const Char* ScopeView::TrendArrow(uint32_t slot) const {
-  if (!options_.verticalTrend) return nullptr;
+  if (!inputs_.options.verticalTrend) return nullptr;
   switch (TrendOf(tracks_.VerticalRateFeetPerMinute(slot))) {
     case VerticalTrend::Climbing: return kUpArrow;
     case VerticalTrend::Descending: return kDownArrow;
@@ -391,14 +385,14 @@ void ScopeView::DrawDataBlock(int32_t slot, int32_t place, const PointF* placed)
   const Char* arrow = TrendArrow(static_cast<uint32_t>(slot));
 
   // The lines' copies are made together, as one where they can be.
-  if (options_.fastText) textCache_.BeginBlock(slot);
+  if (inputs_.options.fastText) textCache_.BeginBlock(slot);
   DrawBlockLine(block, 0, target.CallsignWide(), origin, aligned);
-  const int32_t lines = traffic_->IsReducedMode() != 0 ? 3 : kDataBlockLines;
+  const int32_t lines = inputs_.reducedMode ? 3 : kDataBlockLines;
   for (int32_t line = 1; line < lines; ++line) {
     const Char* text = BlockLineText(line, target, arrow, label, capacity);
     DrawBlockLine(block, line, text, {origin.X, origin.Y + static_cast<float>(line) * h}, aligned);
   }
-  if (options_.fastText) textCache_.Finish(*Graphics());
+  if (inputs_.options.fastText) textCache_.Finish(*Graphics());
   if (!InConflict(static_cast<uint32_t>(slot))) return;
   FormatCpaLabel(label, capacity, conflicts_.CpaSeconds(slot));
   DrawBlockLine(block, kCpaLine, label, {origin.X, origin.Y + static_cast<float>(lines) * h}, aligned);
@@ -412,7 +406,7 @@ void ScopeView::DrawBlockLine(const BlockLine& block, int32_t line, const Char* 
   if (!aligned && format != nullptr) format->SetAlign(StringAlignmentCenter);
   aligned = true;
   const gdi::FontRecord* font = resources_.labelFont.get();
-  if (options_.fastText && line < kDataBlockLines) {
+  if (inputs_.options.fastText && line < kDataBlockLines) {
     textCache_.Draw(*Graphics(), block.slot * kDataBlockLines + line, text, font, origin, block.brush, format);
   } else {
     Graphics()->DrawText(text, font, origin, block.brush, format);

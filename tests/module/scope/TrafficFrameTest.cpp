@@ -2,6 +2,7 @@
 // scope asks for, and the demo scenario through the simulator's own
 // declaration of the traffic interface.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,25 @@ namespace {
 // Whole frames through the module's test flavour.
 class TrafficFrameTest : public ::testing::Test {
  protected:
+  // The demo scenario's traffic, both sources on, at zoom step 13.
+  void StartDemo() {
+    world = std::make_unique<sim::TrafficStandIns>(harness.host, scenario);
+    std::string error;
+    ASSERT_TRUE(world->Attach(error)) << error;
+    harness.chain = harness.NewChain();
+    harness.SetZoom(13);
+    harness.host.SetVariable("SourceFSAI", 1.0);
+    harness.host.SetVariable("SourceWEXNET", 1.0);
+  }
+  void DemoFrame() {
+    harness.host.AdvanceClock(1.0 / 18);
+    world->Sync();
+    harness.Frame();
+  }
+
   ScopeHarness harness{false};
+  sim::Scenario scenario = sim::DefaultScenario();
+  std::unique_ptr<sim::TrafficStandIns> world;
 };
 
 // The radius the host gets is the zoom step's range x 1.4 (single
@@ -60,17 +79,8 @@ gdip::PointF OnScope(const sim::GeoPoint& own, const sim::GeoPoint& at) {
 // on the element reach the data blocks (all but the own aircraft in slot 0);
 // those far beyond the element's edges are culled.
 TEST_F(TrafficFrameTest, DemoScenarioThroughTheSimulatorsInterface) {
-  sim::Scenario scenario = sim::DefaultScenario();
-  sim::TrafficStandIns world(harness.host, scenario);
-  std::string error;
-  ASSERT_TRUE(world.Attach(error)) << error;
-  harness.chain = harness.NewChain();
-  harness.SetZoom(13);
-  harness.host.SetVariable("SourceFSAI", 1.0);
-  harness.host.SetVariable("SourceWEXNET", 1.0);
-  harness.host.AdvanceClock(1.0 / 18);
-  world.Sync();
-  harness.Frame();
+  StartDemo();
+  DemoFrame();
 
   int aircraft = 1;                   // the own aircraft
   std::vector<std::string> airborne;  // the scope leaves out what is on the ground
@@ -93,7 +103,7 @@ TEST_F(TrafficFrameTest, DemoScenarioThroughTheSimulatorsInterface) {
   }
   ASSERT_GT(airborne.size(), 25u);
   ASSERT_FALSE(beyond.empty()) << "the demo has traffic beyond the element";
-  const sim::TrafficInfo& info = world.Interface();
+  const sim::TrafficInfo& info = world->Interface();
   EXPECT_EQ(info.Calls(8), 8);
   EXPECT_EQ(info.Calls(9), 3);
   EXPECT_EQ(info.Calls(10), 1);
@@ -102,7 +112,7 @@ TEST_F(TrafficFrameTest, DemoScenarioThroughTheSimulatorsInterface) {
   EXPECT_GE(info.Calls(15), aircraft);
   EXPECT_EQ(info.Calls(16), 0);
   for (int slot : {0, 1, 2, 3, 4, 5, 6, 7, 11, 14}) EXPECT_EQ(info.Calls(slot), 0) << "placeholder " << slot;
-  EXPECT_EQ(world.Gauge().MainDataCalls(), 1);
+  EXPECT_EQ(world->Gauge().MainDataCalls(), 1);
 
   std::u16string drawn;
   for (const fake::Call& call : fake::CallsNamed("GdipDrawString")) drawn += call.text + u"|";
@@ -116,6 +126,25 @@ TEST_F(TrafficFrameTest, DemoScenarioThroughTheSimulatorsInterface) {
     if (inside(player.position)) {
       EXPECT_TRUE(shown(player.name.substr(0, 49))) << player.name;
     }
+  }
+}
+
+// A frame asks the host for each of its facts once, however many targets it
+// draws and whichever tool is out: the zoom step, the options, the source
+// switches and the tool's variables (mouse included), and the clock, the
+// own position and the magnetic variation.
+TEST_F(TrafficFrameTest, AFrameReadsEachHostFactOnce) {
+  StartDemo();
+  constexpr int kOptionVariables = 15;
+  for (int tool : {0, 1, 4}) {
+    harness.host.SetVariable("User_Action", tool);
+    DemoFrame();  // the first looks the ids up
+    const int reads = harness.host.ServiceCalls(sim::kReadSimVariable);
+    const int variables = harness.host.ServiceCalls(sim::kGetNamedVariable);
+    DemoFrame();
+    EXPECT_EQ(harness.host.ServiceCalls(sim::kReadSimVariable) - reads, 4) << "tool " << tool;
+    EXPECT_EQ(harness.host.ServiceCalls(sim::kGetNamedVariable) - variables, 1 + kOptionVariables + 2 + 4)
+        << "tool " << tool;
   }
 }
 
