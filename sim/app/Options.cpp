@@ -74,8 +74,7 @@ bool ParseVariable(const std::string& text, std::vector<std::pair<std::string, d
 }
 
 // The draw parameters' ranges, wrapped under the --param line.
-std::string ParameterRangeLines() {
-  const std::string indent(27, ' ');
+std::string ParameterRangeLines(const std::string& indent) {
   std::string text;
   std::string line;
   for (const DrawParameterRule& rule : kDrawParameters) {
@@ -89,35 +88,155 @@ std::string ParameterRangeLines() {
   return text + indent + line;
 }
 
+// What an option does with its value (empty for a switch). False when the
+// value is bad, with problem saying why, or empty for "bad value 'V' for
+// --option".
+using Apply = bool (*)(const std::string& value, Options& options, std::string& problem);
+
+bool ApplySize(const std::string& value, Options& options, std::string& problem) {
+  if (!ParseSize(value, options.width, options.height)) return false;
+  if (static_cast<long long>(options.width) * options.height <= kMaxPixels) return true;
+  problem = "--size " + Excerpt(value) + " is more than 64 megapixels (8192x8192)";
+  return false;
+}
+
+bool ApplyZoom(const std::string& value, Options& options, std::string& problem) {
+  if (ParseWholeNumber(value, kMinZoomStep, kMaxZoomStep, options.zoomStep)) return true;
+  problem = "--zoom must be a zoom step, 6 to 20, not '" + Excerpt(value) + "'";
+  return false;
+}
+
+bool ApplyFrames(const std::string& value, Options& options, std::string&) {
+  options.framesGiven = true;
+  return ParseInt(value, 1, 100000000, options.frames);
+}
+
+bool ApplySecondsPerFrame(const std::string& value, Options& options, std::string& problem) {
+  if (ParseDecimal(value, options.secondsPerFrame) && options.secondsPerFrame >= 0.0 &&
+      options.secondsPerFrame <= kMaxSecondsPerFrame) {
+    return true;
+  }
+  problem = "--seconds-per-frame must be 0 to 60, not '" + Excerpt(value) + "'";
+  return false;
+}
+
+bool ApplyPng(const std::string& value, Options& options, std::string&) {
+  options.pngPath = value;
+  options.pngGiven = true;
+  return true;
+}
+
+bool ApplyParam(const std::string& value, Options& options, std::string& problem) {
+  if (ParseParameter(value, options.parameters, problem)) return true;
+  if (!problem.empty()) problem = "--param " + problem;
+  return false;
+}
+
+bool ApplyVar(const std::string& value, Options& options, std::string& problem) {
+  return ParseVariable(value, options.variables, problem);
+}
+
+bool ApplySeed(const std::string& value, Options& options, std::string& problem) {
+  if (ParseUnsigned64(value, options.seed)) return true;
+  problem = "--seed must be a whole number, 0 to 18446744073709551615, not '" + Excerpt(value) + "'";
+  return false;
+}
+
+// --window and --headless exclude each other, whichever comes first.
+bool ApplyWindow(const std::string&, Options& options, std::string& problem) {
+  options.window = true;
+  if (options.headless) problem = "--window and --headless exclude each other";
+  return problem.empty();
+}
+
+bool ApplyHeadless(const std::string&, Options& options, std::string& problem) {
+  options.headless = true;
+  if (options.window) problem = "--window and --headless exclude each other";
+  return problem.empty();
+}
+
+// A path option: taken as it is; the file is read (or written) later.
+template <std::string Options::*path>
+bool ApplyPath(const std::string& value, Options& options, std::string&) {
+  options.*path = value;
+  return true;
+}
+
+// A switch that sets a member.
+template <bool Options::*member>
+bool ApplySwitch(const std::string&, Options& options, std::string&) {
+  options.*member = true;
+  return true;
+}
+
+struct Flag {
+  const char* name;   // "--size"
+  const char* value;  // what follows it in the usage ("WxH"); null for a switch
+  const char* help;   // the usage text; a line break continues it under the first line
+  Apply apply;
+};
+
+// Every option, in the order of the usage text; --help and -h are not listed.
+const Flag kFlags[] = {
+    {"--module", "FILE", "the module to load (default: the one built with pelmora-sim)",
+     ApplyPath<&Options::modulePath>},
+    {"--size", "WxH", "element size in pixels (626x552), at most 64 megapixels", ApplySize},
+    {"--zoom", "STEP", "zoom step, 6 (1 NM) to 20 (500 NM) (13)", ApplyZoom},
+    {"--frames", "N", "frames to draw headless (1), or before the window closes", ApplyFrames},
+    {"--seconds-per-frame", "S", "host clock step per frame, 0 (a still clock) to 60 (1/18)", ApplySecondsPerFrame},
+    {"--png", "FILE", "write the last frame as a PNG", ApplyPng},
+    {"--gif", "FILE", "write every frame into an animated GIF", ApplyPath<&Options::gifPath>},
+    {"--script", "FILE",
+     "run gauge commands, one per line (zoom, tool, mouse, click,\nframes, png, source, reduced, param, var, reload); "
+     "headless",
+     ApplyPath<&Options::scriptPath>},
+    {"--gauge", "FILE", "take the draw parameters from a gauge's PELMORA:Draw element", ApplyPath<&Options::gaugePath>},
+    {"--param", "NAME=VALUE", "set a draw parameter, e.g. Sweep=1, LabelPosition=2:", ApplyParam},
+    {"--var", "NAME=VALUE", "set a named panel variable before the first frame, e.g.\nPelmora_Declutter=1 (repeatable)",
+     ApplyVar},
+    {"--scenario", "FILE", "traffic from a JSON scenario (default: the built-in one)",
+     ApplyPath<&Options::scenarioPath>},
+    {"--seed", "N", "shuffle the built-in traffic by N (0: as built in)", ApplySeed},
+    {"--reduced", nullptr, "the traffic interface answers in reduced mode", ApplySwitch<&Options::reduced>},
+    {"--window", nullptr, "open a window, fail if none can be opened", ApplyWindow},
+    {"--headless", nullptr, "never open a window", ApplyHeadless},
+    {"--help", nullptr, nullptr, ApplySwitch<&Options::help>},
+    {"-h", nullptr, nullptr, ApplySwitch<&Options::help>},
+};
+
+const Flag* FindFlag(const std::string& name) {
+  for (const Flag& flag : kFlags) {
+    if (name == flag.name) return &flag;
+  }
+  return nullptr;
+}
+
+// "  --size WxH               element size ...": the text starts in the
+// 28th column, and so do its further lines.
+std::string FlagLines(const Flag& flag) {
+  const std::string indent(27, ' ');
+  std::string head = "  " + std::string(flag.name) + (flag.value != nullptr ? std::string(" ") + flag.value : "");
+  head.resize(indent.size(), ' ');
+  std::string text = head;
+  for (const char* c = flag.help; *c != '\0'; ++c) text += *c == '\n' ? "\n" + indent : std::string(1, *c);
+  if (flag.apply == ApplyParam) text += "\n" + ParameterRangeLines(indent);
+  return text + "\n";
+}
+
 }  // namespace
 
 std::string Usage() {
+  std::string flags;
+  for (const Flag& flag : kFlags) {
+    if (flag.help != nullptr) flags += FlagLines(flag);
+  }
   return R"(usage: pelmora-sim [options]
 Loads the Pelmora module as FSX does and shows its radar scope: in a window
 when a display is there and no pictures or script are asked for, otherwise
 headless, writing scope.png.
 
-  --module FILE            the module to load (default: the one built with pelmora-sim)
-  --size WxH               element size in pixels (626x552), at most 64 megapixels
-  --zoom STEP              zoom step, 6 (1 NM) to 20 (500 NM) (13)
-  --frames N               frames to draw headless (1), or before the window closes
-  --seconds-per-frame S    host clock step per frame, 0 (a still clock) to 60 (1/18)
-  --png FILE               write the last frame as a PNG
-  --gif FILE               write every frame into an animated GIF
-  --script FILE            run gauge commands, one per line (zoom, tool, mouse, click,
-                           frames, png, source, reduced, param, var, reload); headless
-  --gauge FILE             take the draw parameters from a gauge's PELMORA:Draw element
-  --param NAME=VALUE       set a draw parameter, e.g. Sweep=1, LabelPosition=2:
-)" + ParameterRangeLines() +
+)" + flags +
          R"(
-  --var NAME=VALUE         set a named panel variable before the first frame, e.g.
-                           Pelmora_Declutter=1 (repeatable)
-  --scenario FILE          traffic from a JSON scenario (default: the built-in one)
-  --seed N                 shuffle the built-in traffic by N (0: as built in)
-  --reduced                the traffic interface answers in reduced mode
-  --window                 open a window, fail if none can be opened
-  --headless               never open a window
-
 Files (scenario, gauge, script) are read up to )" +
          std::to_string(kMaxInputFileBytes >> 20) +
          R"( MiB; numbers are decimal.
@@ -134,78 +253,21 @@ strip under the scope.)";
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& flag = args[i];
-    if (flag == "--help" || flag == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (flag == "--reduced" || flag == "--window" || flag == "--headless") {
-      (flag == "--reduced" ? options.reduced : flag == "--window" ? options.window : options.headless) = true;
-      if (options.window && options.headless) {
-        error = "--window and --headless exclude each other";
-        return false;
-      }
-      continue;
-    }
-    if (flag.rfind("--", 0) != 0) {
-      error = "unexpected argument '" + Excerpt(flag) + "'";
+    const std::string& word = args[i];
+    const Flag* flag = FindFlag(word);
+    if (flag == nullptr) {
+      error = word.rfind("--", 0) == 0 ? "unknown option '" + Excerpt(word) + "' (pelmora-sim --help lists them)"
+                                       : "unexpected argument '" + Excerpt(word) + "'";
       return false;
     }
-    const bool known = flag == "--module" || flag == "--size" || flag == "--zoom" || flag == "--frames" ||
-                       flag == "--seconds-per-frame" || flag == "--png" || flag == "--gif" || flag == "--script" ||
-                       flag == "--gauge" || flag == "--param" || flag == "--var" || flag == "--scenario" ||
-                       flag == "--seed";
-    if (!known) {
-      error = "unknown option '" + Excerpt(flag) + "' (pelmora-sim --help lists them)";
+    if (flag->value != nullptr && i + 1 >= args.size()) {
+      error = word + " needs a value";
       return false;
     }
-    if (i + 1 >= args.size()) {
-      error = flag + " needs a value";
-      return false;
-    }
-    const std::string& value = args[++i];
-    bool ok = true;
-    std::string problem;  // said instead of "bad value" where it says more
-    if (flag == "--module") {
-      options.modulePath = value;
-    } else if (flag == "--size") {
-      ok = ParseSize(value, options.width, options.height);
-      if (ok && static_cast<long long>(options.width) * options.height > kMaxPixels) {
-        ok = false;
-        problem = "--size " + Excerpt(value) + " is more than 64 megapixels (8192x8192)";
-      }
-    } else if (flag == "--zoom") {
-      ok = ParseWholeNumber(value, kMinZoomStep, kMaxZoomStep, options.zoomStep);
-      if (!ok) problem = "--zoom must be a zoom step, 6 to 20, not '" + Excerpt(value) + "'";
-    } else if (flag == "--frames") {
-      ok = ParseInt(value, 1, 100000000, options.frames);
-      options.framesGiven = true;
-    } else if (flag == "--seconds-per-frame") {
-      ok = ParseDecimal(value, options.secondsPerFrame) && options.secondsPerFrame >= 0.0 &&
-           options.secondsPerFrame <= kMaxSecondsPerFrame;
-      if (!ok) problem = "--seconds-per-frame must be 0 to 60, not '" + Excerpt(value) + "'";
-    } else if (flag == "--png") {
-      options.pngPath = value;
-      options.pngGiven = true;
-    } else if (flag == "--gif") {
-      options.gifPath = value;
-    } else if (flag == "--script") {
-      options.scriptPath = value;
-    } else if (flag == "--gauge") {
-      options.gaugePath = value;
-    } else if (flag == "--param") {
-      ok = ParseParameter(value, options.parameters, problem);
-      if (!problem.empty()) problem = "--param " + problem;
-    } else if (flag == "--var") {
-      ok = ParseVariable(value, options.variables, problem);
-    } else if (flag == "--scenario") {
-      options.scenarioPath = value;
-    } else if (flag == "--seed") {
-      ok = ParseUnsigned64(value, options.seed);
-      if (!ok) problem = "--seed must be a whole number, 0 to 18446744073709551615, not '" + Excerpt(value) + "'";
-    }
-    if (!ok) {
-      error = problem.empty() ? "bad value '" + Excerpt(value) + "' for " + flag : problem;
+    const std::string value = flag->value != nullptr ? args[++i] : std::string();
+    std::string problem;
+    if (!flag->apply(value, options, problem)) {
+      error = problem.empty() ? "bad value '" + Excerpt(value) + "' for " + word : problem;
       return false;
     }
   }

@@ -65,6 +65,114 @@ int GifDelayCentiseconds(double secondsPerFrame) {
   return delay < 2 ? 2 : delay;  // viewers slow shorter delays down to 10
 }
 
+// The --gif file, when one is asked for: every frame of the element's
+// first size goes in. The first error of a frame is kept for Finish.
+class GifRecorder {
+ public:
+  explicit GifRecorder(const Options& options) : options_(options) {}
+
+  bool Open(std::string& error) {
+    if (options_.gifPath.empty()) return true;
+    gif_ = GifAnimation::Create(options_.gifPath, options_.width, options_.height,
+                                GifDelayCentiseconds(options_.secondsPerFrame), error);
+    return gif_ != nullptr;
+  }
+  bool Active() const { return gif_ != nullptr; }
+
+  void Record(Canvas& surface) {
+    if (!gif_ || !error_.empty()) return;
+    // Frames of a resized window do not fit the GIF; it keeps the first size.
+    if (surface.Width() != options_.width || surface.Height() != options_.height) return;
+    gif_->AddFrame(surface.ReadPixels(), error_);
+  }
+
+  bool Finish(std::string& error) {
+    if (!error_.empty()) {
+      error = error_;
+      return false;
+    }
+    if (!gif_) return true;
+    if (!gif_->Finish(error)) return false;
+    std::printf("pelmora-sim: wrote %s (%dx%d, %d frame%s)\n", options_.gifPath.c_str(), options_.width,
+                options_.height, gif_->Frames(), gif_->Frames() == 1 ? "" : "s");
+    return true;
+  }
+
+ private:
+  const Options& options_;
+  std::unique_ptr<GifAnimation> gif_;
+  std::string error_;
+};
+
+// What this build cannot do of what the options ask.
+bool Supported(const Options& options, std::string& error) {
+  if (options.window && !WindowSupported()) {
+    error = "this build has no window support (it was built without SDL2)";
+  } else if (!options.gifPath.empty() && !GifSupported()) {
+    error = "this build has no GIF support (it was built without giflib)";
+  }
+  return error.empty();
+}
+
+// The gauge file's draw parameters, with a note for each it leaves to the
+// module, then those of --param.
+bool LoadParameters(const Options& options, DrawParameters& parameters, std::string& error) {
+  if (!options.gaugePath.empty()) {
+    std::vector<std::string> notes;
+    if (!LoadGaugeParameters(options.gaugePath, parameters, notes, error)) return false;
+    for (const std::string& note : notes) std::fprintf(stderr, "pelmora-sim: note: %s\n", OneLine(note).c_str());
+  }
+  for (const auto& parameter : options.parameters) SetDrawParameter(parameters, parameter.first, parameter.second);
+  return true;
+}
+
+// The window, when it is asked for or there is a display and nothing else
+// to do. shown says whether it ran; false only when --window insists and
+// none could be opened.
+bool ShowWindow(const Options& options, Simulation& simulation, GaugeInput& gauge, GifRecorder& gif, bool& shown,
+                std::string& error) {
+  shown = false;
+  const bool wanted = options.window ||
+                      (!options.headless && !options.WantsHeadlessOutput() && WindowSupported() && DisplayAvailable());
+  if (!wanted) return true;
+  WindowRun run;
+  run.frames = options.framesGiven ? options.frames : 0;
+  run.reduced = options.reduced;
+  run.afterFrame = [&]() { gif.Record(simulation.Surface()); };
+  shown = RunWindow(simulation, gauge, run, error);
+  if (shown || options.window) return shown;
+  std::fprintf(stderr, "pelmora-sim: no window (%s); drawing headless\n", error.c_str());
+  return true;
+}
+
+// The frames without a window: the script's, or --frames of them.
+bool DrawHeadless(const Options& options, const std::vector<ScriptCommand>& script, Simulation& simulation,
+                  GaugeInput& gauge, GifRecorder& gif, std::string& error) {
+  Progress progress(script.empty() ? options.frames : ScriptFrames(script));
+  auto drawFrames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      simulation.Frame();
+      gif.Record(simulation.Surface());
+      progress.FrameDone();
+    }
+  };
+  if (options.scriptPath.empty()) {
+    drawFrames(options.frames);
+    return true;
+  }
+  return RunScript(script, options.scriptPath, simulation, gauge, drawFrames, error);
+}
+
+// The last frame as --png asks, or as scope.png when a headless run has
+// no other output.
+bool WriteLastFrame(const Options& options, bool headless, bool gif, Simulation& simulation, std::string& error) {
+  if (!options.pngGiven && !(headless && !gif && options.scriptPath.empty())) return true;
+  Canvas& surface = simulation.Surface();
+  if (!WritePngFile(surface, options.pngPath, error)) return false;
+  std::printf("pelmora-sim: wrote %s (%dx%d)\n", options.pngPath.c_str(), surface.Width(), surface.Height());
+  return true;
+}
+
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
@@ -75,88 +183,20 @@ int RunProgram(const std::vector<std::string>& args) {
     std::printf("%s\n", Usage().c_str());
     return 0;
   }
-  if (options.window && !WindowSupported()) return Fail("this build has no window support (it was built without SDL2)");
-  if (!options.gifPath.empty() && !GifSupported()) {
-    return Fail("this build has no GIF support (it was built without giflib)");
-  }
-
   DrawParameters parameters;
-  if (!options.gaugePath.empty()) {
-    std::vector<std::string> notes;
-    if (!LoadGaugeParameters(options.gaugePath, parameters, notes, error)) return Fail(error);
-    for (const std::string& note : notes) std::fprintf(stderr, "pelmora-sim: note: %s\n", OneLine(note).c_str());
-  }
-  for (const auto& parameter : options.parameters) SetDrawParameter(parameters, parameter.first, parameter.second);
-
   std::vector<ScriptCommand> script;
+  if (!Supported(options, error) || !LoadParameters(options, parameters, error)) return Fail(error);
   if (!options.scriptPath.empty() && !LoadScript(options.scriptPath, script, error)) return Fail(error);
 
   auto simulation = Simulation::Start(options, error);
   if (!simulation) return Fail(error);
   simulation->Parameters() = parameters;
   GaugeInput gauge(simulation->Host());
-
-  std::unique_ptr<GifAnimation> gif;
-  if (!options.gifPath.empty()) {
-    gif = GifAnimation::Create(options.gifPath, options.width, options.height,
-                               GifDelayCentiseconds(options.secondsPerFrame), error);
-    if (!gif) return Fail(error);
-  }
-  std::string gifError;
-  auto record = [&]() {
-    Canvas& surface = simulation->Surface();
-    if (!gif || !gifError.empty()) return;
-    // Frames of a resized window do not fit the GIF; it keeps the first size.
-    if (surface.Width() != options.width || surface.Height() != options.height) return;
-    gif->AddFrame(surface.ReadPixels(), gifError);
-  };
-
-  bool headless = true;
-  const bool wantWindow = options.window || (!options.headless && !options.WantsHeadlessOutput() && WindowSupported() &&
-                                             DisplayAvailable());
-  if (wantWindow) {
-    WindowRun run;
-    run.frames = options.framesGiven ? options.frames : 0;
-    run.reduced = options.reduced;
-    run.afterFrame = record;
-    if (RunWindow(*simulation, gauge, run, error)) {
-      headless = false;
-    } else if (options.window) {
-      return Fail(error);
-    } else {
-      std::fprintf(stderr, "pelmora-sim: no window (%s); drawing headless\n", error.c_str());
-    }
-  }
-
-  if (headless) {
-    Progress progress(script.empty() ? options.frames : ScriptFrames(script));
-    auto drawFrames = [&](int count) {
-      for (int i = 0; i < count; ++i) {
-        simulation->Frame();
-        record();
-        progress.FrameDone();
-      }
-    };
-    if (!options.scriptPath.empty()) {
-      if (!RunScript(script, options.scriptPath, *simulation, gauge, drawFrames, error)) return Fail(error);
-    } else {
-      drawFrames(options.frames);
-    }
-  }
-
-  if (!gifError.empty()) return Fail(gifError);
-  if (gif) {
-    if (!gif->Finish(error)) return Fail(error);
-    std::printf("pelmora-sim: wrote %s (%dx%d, %d frame%s)\n", options.gifPath.c_str(), options.width, options.height,
-                gif->Frames(), gif->Frames() == 1 ? "" : "s");
-  }
-  // Headless runs without any other output write scope.png.
-  const bool writePng = options.pngGiven || (headless && !gif && options.scriptPath.empty());
-  if (writePng) {
-    Canvas& surface = simulation->Surface();
-    if (!WritePngFile(surface, options.pngPath, error)) return Fail(error);
-    std::printf("pelmora-sim: wrote %s (%dx%d)\n", options.pngPath.c_str(), surface.Width(), surface.Height());
-  }
+  GifRecorder gif(options);
+  bool shown = false;
+  if (!gif.Open(error) || !ShowWindow(options, *simulation, gauge, gif, shown, error)) return Fail(error);
+  if (!shown && !DrawHeadless(options, script, *simulation, gauge, gif, error)) return Fail(error);
+  if (!gif.Finish(error) || !WriteLastFrame(options, !shown, gif.Active(), *simulation, error)) return Fail(error);
   return 0;
 }
 

@@ -11,76 +11,105 @@ namespace sim {
 
 namespace {
 
-// What a command's arguments must be; empty when they are right.
-std::string ParseArguments(const std::string& name, const std::vector<std::string>& words, ScriptCommand& command) {
-  const size_t count = words.size() - 1;
-  auto expect = [&](size_t wanted, const char* form) -> std::string {
-    return count == wanted ? "" : "'" + Excerpt(name) + "' takes " + form;
-  };
-  if (name == "zoom") {
-    command.kind = ScriptCommand::Zoom;
-    if (auto problem = expect(1, "a zoom step, 6 to 20"); !problem.empty()) return problem;
-    if (!ParseWholeNumber(words[1], kMinZoomStep, kMaxZoomStep, command.first))
-      return "zoom step must be 6 to 20, not '" + Excerpt(words[1]) + "'";
-  } else if (name == "tool") {
-    command.kind = ScriptCommand::Tool;
-    if (auto problem = expect(1, "a tool, 0 to 4"); !problem.empty()) return problem;
-    if (!ParseWholeNumber(words[1], kIdle, kHeadingWedge, command.first))
-      return "tool must be 0 to 4, not '" + Excerpt(words[1]) + "'";
-  } else if (name == "mouse") {
-    command.kind = ScriptCommand::Mouse;
-    if (auto problem = expect(2, "x and y in design units"); !problem.empty()) return problem;
-    if (!ParseDecimal(words[1], command.first) || !ParseDecimal(words[2], command.second) || command.first < 0 ||
-        command.first > kDesignWidth || command.second < 0 || command.second > kDesignHeight) {
-      return "mouse must be within 0..1252 and 0..1104, not '" + Excerpt(words[1]) + " " + Excerpt(words[2]) + "'";
-    }
-  } else if (name == "click") {
-    command.kind = ScriptCommand::Click;
-    if (auto problem = expect(0, "nothing"); !problem.empty()) return problem;
-  } else if (name == "frames") {
-    command.kind = ScriptCommand::Frames;
-    if (auto problem = expect(1, "a frame count"); !problem.empty()) return problem;
-    if (!ParseWholeNumber(words[1], 1, 1e8, command.first))
-      return "frame count must be 1 or more, not '" + Excerpt(words[1]) + "'";
-  } else if (name == "png") {
-    command.kind = ScriptCommand::Png;
-    if (auto problem = expect(1, "a file name"); !problem.empty()) return problem;
-    command.text = words[1];
-  } else if (name == "source") {
-    command.kind = ScriptCommand::Source;
-    if (auto problem = expect(2, "ai or wexnet, then 0 or 1"); !problem.empty()) return problem;
-    if (words[1] != "ai" && words[1] != "wexnet") return "source must be ai or wexnet, not '" + Excerpt(words[1]) + "'";
-    if (!ParseWholeNumber(words[2], 0, 1, command.first))
-      return "source switch must be 0 or 1, not '" + Excerpt(words[2]) + "'";
-    command.text = words[1];
-  } else if (name == "reduced") {
-    command.kind = ScriptCommand::Reduced;
-    if (auto problem = expect(1, "0 or 1"); !problem.empty()) return problem;
-    if (!ParseWholeNumber(words[1], 0, 1, command.first))
-      return "reduced must be 0 or 1, not '" + Excerpt(words[1]) + "'";
-  } else if (name == "param") {
-    command.kind = ScriptCommand::Param;
-    if (auto problem = expect(2, "a draw parameter name and a number"); !problem.empty()) return problem;
-    if (FindDrawParameter(words[1]) == nullptr) return "unknown draw parameter '" + Excerpt(words[1]) + "'";
-    if (!ParseDecimal(words[2], command.first))
-      return "value of " + Excerpt(words[1]) + " must be a number, not '" + Excerpt(words[2]) + "'";
-    DrawParameters probe;
-    if (auto problem = SetDrawParameter(probe, words[1], command.first); !problem.empty()) return problem;
-    command.text = words[1];
-  } else if (name == "var") {
-    command.kind = ScriptCommand::Var;
-    if (auto problem = expect(2, "a variable name and a number"); !problem.empty()) return problem;
-    if (!IsVariableName(words[1])) return VariableNameRule(words[1]);
-    if (!ParseDecimal(words[2], command.first))
-      return "value of " + Excerpt(words[1]) + " must be a decimal number, not '" + Excerpt(words[2]) + "'";
-    command.text = words[1];
-  } else if (name == "reload") {
-    command.kind = ScriptCommand::Reload;
-    if (auto problem = expect(0, "nothing"); !problem.empty()) return problem;
-  } else {
-    return "unknown command '" + Excerpt(name) + "'";
+// Each command's reading of its arguments (words[1] on): empty when they
+// are right, else what is wrong.
+using ReadArguments = std::string (*)(const std::vector<std::string>& words, ScriptCommand& command);
+
+std::string NoArguments(const std::vector<std::string>&, ScriptCommand&) { return ""; }
+
+std::string ReadZoom(const std::vector<std::string>& words, ScriptCommand& command) {
+  if (ParseWholeNumber(words[1], kMinZoomStep, kMaxZoomStep, command.first)) return "";
+  return "zoom step must be 6 to 20, not '" + Excerpt(words[1]) + "'";
+}
+
+std::string ReadTool(const std::vector<std::string>& words, ScriptCommand& command) {
+  if (ParseWholeNumber(words[1], kIdle, kHeadingWedge, command.first)) return "";
+  return "tool must be 0 to 4, not '" + Excerpt(words[1]) + "'";
+}
+
+std::string ReadMouse(const std::vector<std::string>& words, ScriptCommand& command) {
+  if (ParseDecimal(words[1], command.first) && ParseDecimal(words[2], command.second) && command.first >= 0 &&
+      command.first <= kDesignWidth && command.second >= 0 && command.second <= kDesignHeight) {
+    return "";
   }
+  return "mouse must be within 0..1252 and 0..1104, not '" + Excerpt(words[1]) + " " + Excerpt(words[2]) + "'";
+}
+
+std::string ReadFrames(const std::vector<std::string>& words, ScriptCommand& command) {
+  if (ParseWholeNumber(words[1], 1, 1e8, command.first)) return "";
+  return "frame count must be 1 or more, not '" + Excerpt(words[1]) + "'";
+}
+
+std::string ReadPng(const std::vector<std::string>& words, ScriptCommand& command) {
+  command.text = words[1];
   return "";
+}
+
+std::string ReadSource(const std::vector<std::string>& words, ScriptCommand& command) {
+  if (words[1] != "ai" && words[1] != "wexnet") return "source must be ai or wexnet, not '" + Excerpt(words[1]) + "'";
+  if (!ParseWholeNumber(words[2], 0, 1, command.first)) {
+    return "source switch must be 0 or 1, not '" + Excerpt(words[2]) + "'";
+  }
+  command.text = words[1];
+  return "";
+}
+
+std::string ReadReduced(const std::vector<std::string>& words, ScriptCommand& command) {
+  if (ParseWholeNumber(words[1], 0, 1, command.first)) return "";
+  return "reduced must be 0 or 1, not '" + Excerpt(words[1]) + "'";
+}
+
+std::string ReadParam(const std::vector<std::string>& words, ScriptCommand& command) {
+  if (FindDrawParameter(words[1]) == nullptr) return "unknown draw parameter '" + Excerpt(words[1]) + "'";
+  if (!ParseDecimal(words[2], command.first)) {
+    return "value of " + Excerpt(words[1]) + " must be a number, not '" + Excerpt(words[2]) + "'";
+  }
+  DrawParameters probe;
+  if (auto problem = SetDrawParameter(probe, words[1], command.first); !problem.empty()) return problem;
+  command.text = words[1];
+  return "";
+}
+
+std::string ReadVar(const std::vector<std::string>& words, ScriptCommand& command) {
+  if (!IsVariableName(words[1])) return VariableNameRule(words[1]);
+  if (!ParseDecimal(words[2], command.first)) {
+    return "value of " + Excerpt(words[1]) + " must be a decimal number, not '" + Excerpt(words[2]) + "'";
+  }
+  command.text = words[1];
+  return "";
+}
+
+struct CommandRule {
+  const char* name;
+  ScriptCommand::Kind kind;
+  size_t arguments;  // how many words follow the command's name
+  const char* form;  // what they are, for "'zoom' takes a zoom step, 6 to 20"
+  ReadArguments read;
+};
+
+const CommandRule kCommands[] = {
+    {"zoom", ScriptCommand::Zoom, 1, "a zoom step, 6 to 20", ReadZoom},
+    {"tool", ScriptCommand::Tool, 1, "a tool, 0 to 4", ReadTool},
+    {"mouse", ScriptCommand::Mouse, 2, "x and y in design units", ReadMouse},
+    {"click", ScriptCommand::Click, 0, "nothing", NoArguments},
+    {"frames", ScriptCommand::Frames, 1, "a frame count", ReadFrames},
+    {"png", ScriptCommand::Png, 1, "a file name", ReadPng},
+    {"source", ScriptCommand::Source, 2, "ai or wexnet, then 0 or 1", ReadSource},
+    {"reduced", ScriptCommand::Reduced, 1, "0 or 1", ReadReduced},
+    {"param", ScriptCommand::Param, 2, "a draw parameter name and a number", ReadParam},
+    {"var", ScriptCommand::Var, 2, "a variable name and a number", ReadVar},
+    {"reload", ScriptCommand::Reload, 0, "nothing", NoArguments},
+};
+
+// What a line's words must be; empty when they are right.
+std::string ParseArguments(const std::vector<std::string>& words, ScriptCommand& command) {
+  for (const CommandRule& rule : kCommands) {
+    if (words[0] != rule.name) continue;
+    command.kind = rule.kind;
+    if (words.size() - 1 != rule.arguments) return "'" + Excerpt(words[0]) + "' takes " + rule.form;
+    return rule.read(words, command);
+  }
+  return "unknown command '" + Excerpt(words[0]) + "'";
 }
 
 }  // namespace
@@ -99,7 +128,7 @@ bool ParseScript(const std::string& text, const std::string& scriptName, std::ve
     if (words.empty()) continue;
     ScriptCommand command;
     command.line = number;
-    const std::string problem = ParseArguments(words[0], words, command);
+    const std::string problem = ParseArguments(words, command);
     if (!problem.empty()) {
       error = scriptName + ":" + std::to_string(number) + ": " + problem;
       return false;

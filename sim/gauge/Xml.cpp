@@ -167,16 +167,20 @@ class Parser {
     element.line = line_;
     Advance(1);  // '<'
     if (!Name(element.name)) return Fail("element without a name", error);
+    bool empty = false;
+    if (!Attributes(element, empty, error)) return false;
+    return empty || Content(element, depth, error);
+  }
+
+  // The start tag's attributes, through its '>' or "/>" (then empty).
+  bool Attributes(XmlElement& element, bool& empty, std::string& error) {
     std::set<std::string> attributeNames;
     while (true) {
       SkipSpace();
-      if (Starts("/>")) {
-        Advance(2);
+      if (Starts("/>") || Peek() == '>') {
+        empty = Peek() == '/';
+        Advance(empty ? 2 : 1);
         return true;
-      }
-      if (Peek() == '>') {
-        Advance(1);
-        break;
       }
       std::string attributeName;
       if (!Name(attributeName)) return Fail("bad attribute in <" + Excerpt(element.name) + ">", error);
@@ -197,20 +201,14 @@ class Parser {
       if (!Counted(error)) return false;
       element.attributes.emplace_back(attributeName, value);
     }
-    // Content.
+  }
+
+  // Text, comments, CDATA, processing instructions and child elements, up
+  // to and through the element's closing tag.
+  bool Content(XmlElement& element, int depth, std::string& error) {
     while (true) {
       if (AtEnd()) return Fail("<" + Excerpt(element.name) + "> is never closed", error);
-      if (Starts("</")) {
-        Advance(2);
-        std::string closing;
-        Name(closing);
-        SkipSpace();
-        if (closing != element.name || Peek() != '>') {
-          return Fail("closing tag </" + Excerpt(closing) + "> does not match <" + Excerpt(element.name) + ">", error);
-        }
-        Advance(1);
-        return true;
-      }
+      if (Starts("</")) return ClosingTag(element, error);
       if (Starts("<!--")) {
         if (!SkipPast("-->")) return Fail("unterminated comment", error);
       } else if (Starts("<![CDATA[")) {
@@ -228,6 +226,18 @@ class Parser {
         return false;
       }
     }
+  }
+
+  bool ClosingTag(const XmlElement& element, std::string& error) {
+    Advance(2);  // "</"
+    std::string closing;
+    Name(closing);
+    SkipSpace();
+    if (closing != element.name || Peek() != '>') {
+      return Fail("closing tag </" + Excerpt(closing) + "> does not match <" + Excerpt(element.name) + ">", error);
+    }
+    Advance(1);
+    return true;
   }
 
   const std::string& text_;

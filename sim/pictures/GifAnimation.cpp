@@ -46,6 +46,41 @@ bool PutLoopForever(GifFileType* gif) {
          EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
+// The screen at the GIF's size with the palette as its global colour map,
+// looping for ever.
+bool PutScreen(GifFileType* gif, int width, int height, const ScopePalette& palette) {
+  GifColorType colours[256] = {};
+  const auto& rgb = palette.Colours();
+  for (size_t i = 0; i < rgb.size(); ++i) {
+    colours[i].Red = static_cast<GifByteType>(rgb[i] >> 16);
+    colours[i].Green = static_cast<GifByteType>(rgb[i] >> 8);
+    colours[i].Blue = static_cast<GifByteType>(rgb[i]);
+  }
+  ColorMapObject* map = GifMakeMapObject(256, colours);
+  const bool put = map != nullptr && EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK && PutLoopForever(gif);
+  GifFreeMapObject(map);
+  return put;
+}
+
+// The rectangle of pixels whose index changed, inclusive; one pixel at the
+// origin when none did (a frame must hold at least one).
+struct Box {
+  int left, top, right, bottom;
+};
+Box ChangedBox(const std::vector<uint8_t>& indices, const std::vector<uint8_t>& previous, int width, int height) {
+  Box box = {width, height, -1, -1};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const size_t i = static_cast<size_t>(y) * width + x;
+      if (indices[i] == previous[i]) continue;
+      box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+    }
+  }
+  if (box.right < 0) box = {0, 0, 0, 0};
+  return box;
+}
+
 }  // namespace
 
 std::unique_ptr<GifAnimation> GifAnimation::Create(const std::string& path, int width, int height,
@@ -72,18 +107,7 @@ std::unique_ptr<GifAnimation> GifAnimation::Create(const std::string& path, int 
     return nullptr;
   }
   EGifSetGifVersion(file.gif, true);
-  GifColorType colours[256] = {};
-  const auto& rgb = file.palette.Colours();
-  for (size_t i = 0; i < rgb.size(); ++i) {
-    colours[i].Red = static_cast<GifByteType>(rgb[i] >> 16);
-    colours[i].Green = static_cast<GifByteType>(rgb[i] >> 8);
-    colours[i].Blue = static_cast<GifByteType>(rgb[i]);
-  }
-  ColorMapObject* map = GifMakeMapObject(256, colours);
-  const bool started = map != nullptr && EGifPutScreenDesc(file.gif, width, height, 8, 0, map) == GIF_OK &&
-                       PutLoopForever(file.gif);
-  GifFreeMapObject(map);
-  if (!started) {
+  if (!PutScreen(file.gif, width, height, file.palette)) {
     Failed(file.gif, path, error);
     EGifCloseFile(file.gif, &status);
     file.gif = nullptr;
@@ -102,20 +126,10 @@ bool GifAnimation::AddFrame(const std::vector<uint32_t>& pixels, std::string& er
   for (size_t i = 0; i < pixels.size(); ++i) file.indices[i] = file.palette.IndexOf(pixels[i]);
 
   // The rectangle that changed; the whole picture for the first frame.
-  int left = 0, top = 0, right = file.width - 1, bottom = file.height - 1;
   const bool first = file.previous.empty();
-  if (!first) {
-    left = file.width, top = file.height, right = -1, bottom = -1;
-    for (int y = 0; y < file.height; ++y) {
-      for (int x = 0; x < file.width; ++x) {
-        const size_t i = static_cast<size_t>(y) * file.width + x;
-        if (file.indices[i] == file.previous[i]) continue;
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
-      }
-    }
-    if (right < 0) left = top = right = bottom = 0;  // nothing moved: one transparent pixel
-  }
+  const Box box = first ? Box{0, 0, file.width - 1, file.height - 1}
+                        : ChangedBox(file.indices, file.previous, file.width, file.height);
+  const int left = box.left, top = box.top, right = box.right, bottom = box.bottom;
 
   GraphicsControlBlock control = {};
   control.DisposalMode = DISPOSE_DO_NOT;
