@@ -7,7 +7,7 @@ namespace pelmora::installer {
 
 namespace {
 
-constexpr std::string_view kClosingTag = "</SimBase.Document>";
+constexpr std::string_view kClosingTagName = "</SimBase.Document";
 
 char AsciiLower(char byte) { return (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte; }
 
@@ -107,8 +107,8 @@ class Scanner {
  public:
   Scanner(std::string_view bytes, AddonReader& reader) : bytes_(bytes), reader_(reader) {}
 
-  // Runs up to the first closing-tag line; returns its start, or npos.
-  std::size_t FindClosingLine() {
+  // Runs up to the first closing tag; returns where it starts, or npos.
+  std::size_t FindClosingTag() {
     std::size_t at = 0;
     while (at < bytes_.size()) {
       const std::size_t open = bytes_.find('<', at);
@@ -117,8 +117,7 @@ class Scanner {
         break;
       }
       reader_.Text(bytes_.substr(at, open - at));
-      const std::size_t lineStart = ClosingLineStart(open);
-      if (lineStart != std::string_view::npos) return lineStart;
+      if (IsClosingTag(open)) return open;
       at = SkipMarkup(open);
     }
     return std::string_view::npos;
@@ -132,13 +131,11 @@ class Scanner {
     return end == std::string_view::npos ? bytes_.size() : end + terminator.size();
   }
 
-  // `open` is a '<' outside markup: the start of its line when only spaces
-  // and tabs come before it there and the closing tag follows.
-  std::size_t ClosingLineStart(std::size_t open) const {
-    if (!EqualIgnoringCase(bytes_.substr(open, kClosingTag.size()), kClosingTag)) return std::string_view::npos;
-    std::size_t start = open;
-    while (start > 0 && (bytes_[start - 1] == ' ' || bytes_[start - 1] == '\t')) --start;
-    return (start == 0 || bytes_[start - 1] == '\n') ? start : std::string_view::npos;
+  // "</SimBase.Document" in any letter case, then XML's blanks, then '>'.
+  bool IsClosingTag(std::size_t open) const {
+    if (!EqualIgnoringCase(bytes_.substr(open, kClosingTagName.size()), kClosingTagName)) return false;
+    const std::size_t end = bytes_.find_first_not_of(" \t\r\n", open + kClosingTagName.size());
+    return end != std::string_view::npos && bytes_[end] == '>';
   }
 
   std::size_t SkipMarkup(std::size_t open) {
@@ -150,7 +147,7 @@ class Scanner {
       return std::min(close + 3, bytes_.size());
     }
     if (Starts(open, "<?")) return After(open + 2, "?>");
-    if (Starts(open, "<!")) return After(open + 2, ">");
+    if (Starts(open, "<!")) return SkipDeclaration(open);
     const bool endTag = Starts(open, "</");
     const std::size_t nameStart = open + (endTag ? 2 : 1);
     const std::size_t end = TagEnd(nameStart);
@@ -162,6 +159,32 @@ class Scanner {
       reader_.StartTag(name);
     }
     return end;
+  }
+
+  // A declaration such as <!DOCTYPE ...> ends at the first '>' outside its
+  // quoted strings and its internal subset ([...]); inside the subset,
+  // comments and processing instructions are passed over whole, since a '>'
+  // or a quote may stand in them.
+  std::size_t SkipDeclaration(std::size_t open) const {
+    int subsetDepth = 0;
+    for (std::size_t at = open + 2; at < bytes_.size(); ++at) {
+      const char byte = bytes_[at];
+      if (subsetDepth > 0 && Starts(at, "<!--")) {
+        at = After(at + 4, "-->") - 1;
+      } else if (subsetDepth > 0 && Starts(at, "<?")) {
+        at = After(at + 2, "?>") - 1;
+      } else if (byte == '"' || byte == '\'') {
+        at = bytes_.find(byte, at + 1);
+        if (at == std::string_view::npos) break;
+      } else if (byte == '[') {
+        ++subsetDepth;
+      } else if (byte == ']' && subsetDepth > 0) {
+        --subsetDepth;
+      } else if (byte == '>' && subsetDepth == 0) {
+        return at + 1;
+      }
+    }
+    return bytes_.size();
   }
 
   // Just after the tag's '>', passing over quoted attribute values; npos
@@ -194,6 +217,15 @@ std::string LineEndAfter(const std::string& bytes, std::size_t from) {
   return "\n";
 }
 
+// Where the entry for a closing tag at `tag` goes; see DllXmlLayout.
+void PlaceEntry(const std::string& bytes, std::size_t tag, DllXmlLayout& layout) {
+  std::size_t lineStart = tag;
+  while (lineStart > 0 && (bytes[lineStart - 1] == ' ' || bytes[lineStart - 1] == '\t')) --lineStart;
+  layout.breakBefore = lineStart > 0 && bytes[lineStart - 1] != '\n';
+  layout.entryAt = layout.breakBefore ? tag : lineStart;
+  layout.lineEnd = LineEndAfter(bytes, tag);
+}
+
 }  // namespace
 
 std::string FileNameOf(const std::string& path) {
@@ -204,8 +236,8 @@ std::string FileNameOf(const std::string& path) {
 DllXmlLayout ScanDllXml(const std::string& bytes, const std::string& moduleName, const std::string& moduleFileName) {
   AddonReader reader(moduleName, moduleFileName);
   DllXmlLayout layout;
-  layout.closingLine = Scanner(bytes, reader).FindClosingLine();
-  if (layout.closingLine != std::string::npos) layout.lineEnd = LineEndAfter(bytes, layout.closingLine);
+  const std::size_t tag = Scanner(bytes, reader).FindClosingTag();
+  if (tag != std::string::npos) PlaceEntry(bytes, tag, layout);
   layout.listing = reader.Result();
   return layout;
 }

@@ -9,7 +9,8 @@ namespace pelmora::installer {
 // anything: whether the module is listed already, and where its entry would
 // go. The file is not parsed as XML; it is read as bytes with just enough
 // markup recognised to tell elements from comments, CDATA sections,
-// processing instructions and the inside of tags.
+// processing instructions, declarations (a DOCTYPE with its internal subset)
+// and the inside of tags.
 
 enum class Listing {
   None,     // no <Launch.Addon> element names the module
@@ -19,18 +20,23 @@ enum class Listing {
 
 struct DllXmlLayout {
   Listing listing = Listing::None;
-  // Start of the first line that begins, after spaces or tabs, with
-  // "</SimBase.Document>" (any letter case) outside comments, CDATA and
-  // tags; npos when there is none.
-  std::size_t closingLine = std::string::npos;
-  // How that line ends: "\n" or "\r\n" ("\r\n" when it has no line end).
+  // Where the entry goes, before the first closing tag "</SimBase.Document>"
+  // (any letter case, blanks allowed before its '>') outside comments, CDATA
+  // and other markup: the start of the tag's line when only spaces or tabs
+  // come before the tag there, otherwise the tag itself. npos when there is
+  // no closing tag.
+  std::size_t entryAt = std::string::npos;
+  // Text comes before the tag on its line, so the entry must start with a
+  // line end to stand on lines of its own.
+  bool breakBefore = false;
+  // How the tag's line ends: "\n" or "\r\n" ("\r\n" when it has no line end).
   std::string lineEnd = "\r\n";
 };
 
 // A <Launch.Addon> element names the module when its <Name> is `moduleName`
 // or the file name at the end of its <Path> is `moduleFileName` (letter case
 // and surrounding blanks ignored). Only elements that end before the
-// closing-tag line count; without such a line, every element in the file.
+// closing tag count; without one, every element in the file.
 DllXmlLayout ScanDllXml(const std::string& bytes, const std::string& moduleName, const std::string& moduleFileName);
 
 // "Pelmora.dll" from "Addon Modules\Pelmora.dll": after the last \ or /.

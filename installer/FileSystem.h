@@ -27,9 +27,34 @@ FileKind KindOf(const std::string& path);
 enum class ReadOutcome { Done, Missing, NotRegular, Unreadable };
 ReadOutcome ReadRegularFile(const std::string& path, std::string& bytes);
 
-// The file a path names at the end of its symbolic links; the path itself
-// when it is no link or cannot be resolved.
-std::string ResolveLinks(const std::string& path);
+// The file a path names at the end of its symbolic links, into `resolved`;
+// the path itself when it is no link. False when the links cannot be
+// followed to their end (a loop, a missing target, a name longer than the
+// system allows).
+bool ResolveLinks(const std::string& path, std::string& resolved);
+
+// True when both names lead to one existing file, through symbolic links or
+// as two names of it.
+bool SameFile(const std::string& a, const std::string& b);
+
+// True when the name itself is a regular file, not a symbolic link, and the
+// file has no other name.
+bool IsPlainFile(const std::string& path);
+
+// True when no one may write to the file a path leads to: no write
+// permission bit at all on Linux, the read-only attribute on Windows.
+bool IsReadOnly(const std::string& path);
+
+// Gives a file this program has just created the permissions of the file
+// `model` leads to: its permission bits on Linux. On Windows a new file
+// takes its folder's access rights, as every file the user makes there
+// does, and nothing is done. False when they could not be read or set.
+bool CopyPermissions(const std::string& model, std::FILE* file);
+
+// Opens a log for appending, creating it when it is missing: only a
+// regular file that has no other name, never through a symbolic link, and
+// never anything that could block (a FIFO). Null otherwise.
+std::FILE* OpenLogFile(const std::string& path);
 
 // Clears the way for a new file of this name: a regular file left there is
 // removed. False when something else has the name (a symbolic link, a

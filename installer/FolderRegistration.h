@@ -14,6 +14,7 @@ struct InstallPaths {
   std::string dllXml;
   std::string backup;    // "dll.xml.before_<module name>"
   std::string lockFile;  // "<module name>.lock", only while a run holds it
+  std::string log;       // "<module name>.log"
 };
 
 enum class FolderOutcome {
@@ -26,6 +27,7 @@ enum class FolderOutcome {
 struct FolderResult {
   FolderOutcome outcome;
   std::string failureText;
+  bool logWritten = true;  // false when the run's log could not be written
 };
 
 // How long a run waits for another one on the same folder to finish.
@@ -35,8 +37,11 @@ constexpr int kLockWaitMilliseconds = 5000;
 // in "<module name>.log" there, reads dll.xml, and unless the module is
 // listed already or dll.xml has no place for the entry, keeps a backup of
 // dll.xml (an older backup is kept instead) and replaces dll.xml with itself
-// plus the entry. A symbolic link named dll.xml stays a link: the file it
-// leads to is the one replaced.
+// plus the entry, both with dll.xml's permissions. A symbolic link named
+// dll.xml stays a link: the file it leads to is the one replaced. Refused,
+// with nothing changed: a read-only dll.xml, and one that leads onto a file
+// the installer writes itself or cannot be followed to its end. A run
+// without the lock writes nothing, the log included.
 FolderResult RegisterInFolder(const InstallPaths& paths, const std::string& moduleName, const std::string& modulePath,
                               const LocalTime& now);
 

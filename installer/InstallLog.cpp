@@ -1,5 +1,6 @@
 #include "InstallLog.h"
 
+#include "FileSystem.h"
 #include "TextFiles.h"
 
 #include <cstdio>
@@ -8,10 +9,15 @@ namespace pelmora::installer {
 
 namespace {
 
-// Process-wide: the log stays open from the first run until the program ends.
+// Process-wide: the stream of the run at work.
 FileHandle& InstallLog() {
   static FileHandle log;
   return log;
+}
+
+bool& LogWriteFailed() {
+  static bool failed = false;
+  return failed;
 }
 
 std::string StartLine(const LocalTime& now) {
@@ -23,9 +29,10 @@ std::string StartLine(const LocalTime& now) {
 
 }  // namespace
 
-bool OpenInstallLog(const std::string& fsxFolder, const std::string& moduleName, const LocalTime& now) {
+bool OpenInstallLog(const std::string& logPath, const LocalTime& now) {
   // A later run in the same program replaces the stream instead of leaking it.
-  InstallLog() = OpenFile(fsxFolder + moduleName + ".log", "ab");
+  InstallLog() = FileHandle(OpenLogFile(logPath));
+  LogWriteFailed() = false;
   WriteLogLine(StartLine(now));
   return static_cast<bool>(InstallLog());
 }
@@ -36,9 +43,12 @@ void WriteLogLine(const std::string& line) {
     return;
   }
   const std::string bytes = ToCrLf(line);
-  std::fwrite(bytes.data(), 1, bytes.size(), log);
-  std::fflush(log);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), log) != bytes.size() || std::fflush(log) != 0) {
+    LogWriteFailed() = true;
+  }
 }
+
+bool InstallLogWritten() { return InstallLog() && !LogWriteFailed(); }
 
 void CloseInstallLog() { InstallLog().Close(); }
 

@@ -44,7 +44,7 @@ std::string LaunchEntry(const std::string& moduleName, const std::string& module
 
 EntryResult InsertLaunchEntry(const std::string& dllXmlPath, const std::string& oldBytes, std::size_t at,
                               const std::string& entry) {
-  ReplacementFile target(dllXmlPath);
+  ReplacementFile target(dllXmlPath, dllXmlPath);
   if (target.IsOpen()) {
     const std::string_view old(oldBytes);
     target.WriteBytes(old.substr(0, at));
@@ -56,7 +56,7 @@ EntryResult InsertLaunchEntry(const std::string& dllXmlPath, const std::string& 
 
 EntryResult WriteNewDllXml(const std::string& dllXmlPath, const std::string& moduleName,
                            const std::string& modulePath) {
-  ReplacementFile target(dllXmlPath);
+  ReplacementFile target(dllXmlPath, "");
   if (target.IsOpen()) {
     target.WriteBytes(kNewDllXmlHead + LaunchEntry(moduleName, modulePath, "\r\n") + kNewDllXmlTail);
   }

@@ -18,7 +18,7 @@ enum class EntryResult {
 std::string LaunchEntry(const std::string& moduleName, const std::string& modulePath, const std::string& lineEnd);
 
 // The copy step: dll.xml becomes `oldBytes` with `entry` inserted at byte
-// `at`, every other byte as it was.
+// `at`, every other byte as it was, and keeps its permissions.
 EntryResult InsertLaunchEntry(const std::string& dllXmlPath, const std::string& oldBytes, std::size_t at,
                               const std::string& entry);
 

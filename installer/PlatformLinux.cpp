@@ -84,9 +84,43 @@ ReadOutcome ReadRegularFile(const std::string& path, std::string& bytes) {
   }
 }
 
-std::string ResolveLinks(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+bool ResolveLinks(const std::string& path, std::string& resolved) {
+  char buffer[PATH_MAX];
+  if (realpath(path.c_str(), buffer) == nullptr) return false;
+  resolved = buffer;
+  return true;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first;
+  struct stat second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && SameFile(first, second);
+}
+
+bool IsPlainFile(const std::string& path) {
+  struct stat status;
+  return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
+bool IsReadOnly(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool CopyPermissions(const std::string& model, std::FILE* file) {
+  struct stat status;
+  return stat(model.c_str(), &status) == 0 && fchmod(fileno(file), status.st_mode & 07777) == 0;
+}
+
+std::FILE* OpenLogFile(const std::string& path) {
+  Descriptor file(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+  struct stat status;
+  if (file.get() < 0 || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) {
+    return nullptr;
+  }
+  std::FILE* stream = fdopen(file.get(), "ab");
+  if (stream != nullptr) file.release();
+  return stream;
 }
 
 bool RemoveLeftoverFile(const std::string& path) {

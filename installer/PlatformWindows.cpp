@@ -182,10 +182,59 @@ ReadOutcome ReadRegularFile(const std::string& path, std::string& bytes) {
   return ReadOutcome::Unreadable;
 }
 
-std::string ResolveLinks(const std::string& path) {
+// Windows XP has no symbolic links to files, and no way to ask: there a
+// path is its own end.
+bool ResolveLinks(const std::string& path, std::string& resolved) {
+  if (!CanTellFinalPaths()) {
+    resolved = path;
+    return true;
+  }
   const Handle file = OpenForQuery(path);
-  const std::string resolved = file.valid() ? FinalPath(file.get()) : std::string();
-  return resolved.empty() ? path : resolved;
+  resolved = file.valid() ? FinalPath(file.get()) : std::string();
+  return !resolved.empty();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const Handle first = OpenForQuery(a);
+  const Handle second = OpenForQuery(b);
+  return first.valid() && second.valid() && SameFile(first.get(), second.get());
+}
+
+bool IsPlainFile(const std::string& path) {
+  if (KindOf(path) != FileKind::Regular) return false;
+  const Handle file = OpenForQuery(path);
+  BY_HANDLE_FILE_INFORMATION information;
+  return file.valid() && GetFileInformationByHandle(file.get(), &information) && information.nNumberOfLinks == 1 &&
+         (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 && NamedDirectly(file.get(), path);
+}
+
+bool IsReadOnly(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool CopyPermissions(const std::string&, std::FILE*) { return true; }
+
+// A missing log is created new, which no link can lead astray; an existing
+// one must be a regular file that its own name leads to, with no other
+// name. The kind is asked first, since opening a pipe for writing could
+// block.
+std::FILE* OpenLogFile(const std::string& path) {
+  const FileKind kind = KindOf(path);
+  if (kind == FileKind::Missing) {
+    std::FILE* created = CreateNewFile(path);
+    if (created != nullptr) return created;
+  }
+  if (!IsPlainFile(path)) return nullptr;
+  Handle file(
+      CreateFileA(path.c_str(), FILE_APPEND_DATA, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid() || !NamedDirectly(file.get(), path)) return nullptr;
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_BINARY | _O_WRONLY | _O_APPEND);
+  if (descriptor < 0) return nullptr;
+  file.release();
+  std::FILE* stream = _fdopen(descriptor, "ab");
+  if (stream == nullptr) _close(descriptor);
+  return stream;
 }
 
 // The file is deleted through a handle that was checked to be open on it,

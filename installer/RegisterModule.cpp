@@ -30,8 +30,8 @@ std::string SettingsFolder(const std::string& appDataFolder, const Simulator& si
   return appDataFolder + kPathSeparator + "Microsoft" + kPathSeparator + simulator.settingsFolder + kPathSeparator;
 }
 
-// What one installation's part of the message says.
-std::string OutcomeText(const Installation& installation, const std::string& moduleName) {
+// What one installation's part of the message says about its outcome.
+std::string ResultText(const Installation& installation, const std::string& moduleName) {
   const std::string simulator = installation.simulator->name;
   switch (installation.result.outcome) {
     case FolderOutcome::Registered:
@@ -44,6 +44,15 @@ std::string OutcomeText(const Installation& installation, const std::string& mod
     case FolderOutcome::Failed: break;
   }
   return installation.result.failureText;
+}
+
+// ... and about its log, when the log could not be written.
+std::string OutcomeText(const Installation& installation, const std::string& moduleName) {
+  std::string text = ResultText(installation, moduleName);
+  if (!installation.result.logWritten) {
+    text += "The install log " + installation.paths.log + " could not be written, so this run is not in it.\n";
+  }
+  return text;
 }
 
 // One message for all installations: an error when any failed, a warning

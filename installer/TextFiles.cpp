@@ -41,10 +41,11 @@ std::string ToCrLf(const std::string& text) {
   return converted;
 }
 
-ReplacementFile::ReplacementFile(const std::string& targetPath)
+ReplacementFile::ReplacementFile(const std::string& targetPath, const std::string& permissionsOf)
     : targetPath_(targetPath), tempPath_(targetPath + ".tmp") {
   if (RemoveLeftoverFile(tempPath_)) file_ = FileHandle(CreateNewFile(tempPath_));
   ownsTempFile_ = static_cast<bool>(file_);
+  if (file_ && !permissionsOf.empty() && !CopyPermissions(permissionsOf, file_.get())) writeFailed_ = true;
 }
 
 ReplacementFile::~ReplacementFile() {

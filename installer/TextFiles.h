@@ -40,10 +40,12 @@ std::string ToCrLf(const std::string& text);
 // file. The temporary file is always a new one: a regular file of that name
 // left by a run that died is removed first, and anything else there (a
 // symbolic link, a folder) makes the writer fail to open, so no write ever
-// goes through a name that someone else put there.
+// goes through a name that someone else put there. The new file takes the
+// permissions of the file `permissionsOf` names (when it is not empty), so
+// that a private file stays private.
 class ReplacementFile {
  public:
-  explicit ReplacementFile(const std::string& targetPath);
+  ReplacementFile(const std::string& targetPath, const std::string& permissionsOf);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;

@@ -8,26 +8,33 @@
 //   bit 4  dll.xml is a symbolic link to a file in another folder
 //   bit 5  "dll.xml.tmp" is a symbolic link to a file that must stay as it is
 //   bit 6  an FSX-SE folder beside FSX's, with the same dll.xml and no backup
+//   bit 7  dll.xml is private (permissions 0600)
 // With a backup, the next two bytes are its length (little-endian, up to
 // 4095) and its bytes follow; the rest is dll.xml.
 //
 // Afterwards, by the installer's rules, in each installation folder:
+// - Markup is skipped whole: comments, CDATA, processing instructions,
+//   tags with their quoted values, and declarations (<!DOCTYPE ...>) to the
+//   first '>' outside their quoted strings and their internal subset
+//   ([...], inside which comments and processing instructions are skipped).
+// - The closing tag is "</SimBase.Document" (any case), blanks, '>'.
 // - The module counts as listed when a <Launch.Addon> element outside
-//   comments, CDATA and tags, ended before the first closing-tag line (or
-//   anywhere, without one), has the <Name> Pelmora or a <Path> whose file
-//   name is Pelmora.dll (letter case and blanks ignored). Listed, dll.xml is
-//   the same file with the same bytes and times, and no backup is made;
-//   listed only by disabled elements, the run does not succeed.
-// - Otherwise dll.xml gains exactly the eight entry lines directly before
-//   the first line that begins (after spaces or tabs) with the closing tag
-//   outside comments, CDATA and tags, each line ending as that line ends
-//   (CR LF when it has no end); every other byte stays. With no such line,
-//   or when the temporary file is a link, the run fails and dll.xml keeps
-//   its bytes.
+//   markup, ended before the first closing tag (or anywhere, without one),
+//   has the <Name> Pelmora or a <Path> whose file name is Pelmora.dll
+//   (letter case and blanks ignored). Listed, dll.xml is the same file with
+//   the same bytes and times, and no backup is made; listed only by
+//   disabled elements, the run does not succeed.
+// - Otherwise dll.xml gains exactly the eight entry lines before the first
+//   closing tag outside markup, each line ending as the tag's line ends (CR
+//   LF when it has no end): at the start of the tag's line when only spaces
+//   or tabs come before the tag there, otherwise right before the tag after
+//   one more line end. Every other byte stays, and the file keeps its
+//   permissions. With no closing tag, or when the temporary file is a link,
+//   the run fails and dll.xml keeps its bytes.
 // - Without dll.xml a new one holds the entry once, before its closing tag.
 // - A backup that existed keeps its bytes; otherwise a run that added the
-//   entry leaves a backup byte-identical to the old dll.xml, and every other
-//   run leaves none. A linked dll.xml stays a link to the updated file.
+//   entry leaves a backup byte-identical to the old dll.xml, with its
+//   permissions, and every other run leaves none. A linked dll.xml stays a link to the updated file.
 // - No temporary or lock file is left behind, and no link is written through.
 // The run succeeds when every folder lists the module, enabled; its one
 // message says ERROR when any folder failed, Warning when one lists it
@@ -53,7 +60,7 @@ namespace pelmora::installer {
 namespace {
 
 const std::string kModule = "Pelmora";
-const std::string kClosingTag = "</simbase.document>";
+const std::string kClosingTag = "</simbase.document";
 const std::string kKeepMe = "a file that a link leads to\n";
 constexpr std::size_t npos = std::string::npos;
 
@@ -160,7 +167,8 @@ std::string LowerTrimmed(const std::string& text) {
 struct Reading {
   bool enabled = false;   // an element lists the module, not disabled
   bool disabled = false;  // an element lists it disabled
-  size_t closingLine = npos;
+  size_t entryAt = npos;
+  bool breakBefore = false;
   std::string lineEnd;
 };
 
@@ -174,7 +182,7 @@ class Reader {
       if (s_[i] != '<') {
         if (field_ >= 0) fields_[field_] += s_[i];
         ++i;
-      } else if (ClosingLineAt(i)) {
+      } else if (ClosingTagAt(i)) {
         break;
       } else {
         i = Markup(i);
@@ -186,20 +194,47 @@ class Reader {
  private:
   bool Has(size_t at, const char* text) const { return s_.compare(at, std::string(text).size(), text) == 0; }
 
-  // A '<' outside markup that begins its line after blanks and starts the
-  // closing tag.
-  bool ClosingLineAt(size_t i) {
+  // A '<' outside markup that starts the closing tag: "</simbase.document",
+  // blanks, '>'.
+  bool ClosingTagAt(size_t i) {
     if (s_.size() - i < kClosingTag.size()) return false;
     for (size_t k = 0; k < kClosingTag.size(); ++k) {
       if (Lower(s_[i + k]) != kClosingTag[k]) return false;
     }
+    size_t end = i + kClosingTag.size();
+    while (end < s_.size() && std::string(" \t\r\n").find(s_[end]) != npos) ++end;
+    if (end == s_.size() || s_[end] != '>') return false;
     size_t start = i;
     while (start > 0 && (s_[start - 1] == ' ' || s_[start - 1] == '\t')) --start;
-    if (start > 0 && s_[start - 1] != '\n') return false;
-    reading_.closingLine = start;
-    const size_t end = s_.find('\n', i);
-    reading_.lineEnd = (end != npos && s_[end - 1] != '\r') ? "\n" : "\r\n";
+    reading_.breakBefore = start > 0 && s_[start - 1] != '\n';
+    reading_.entryAt = reading_.breakBefore ? i : start;
+    const size_t lineEnd = s_.find('\n', i);
+    reading_.lineEnd = (lineEnd != npos && s_[lineEnd - 1] != '\r') ? "\n" : "\r\n";
     return true;
+  }
+
+  // <!...> that is neither a comment nor CDATA: to its '>' at depth 0, over
+  // quoted strings, with a subset's comments and instructions skipped.
+  size_t Declaration(size_t i) const {
+    int depth = 0;
+    size_t j = i + 2;
+    while (j < s_.size()) {
+      const char c = s_[j];
+      if (depth > 0 && Has(j, "<!--")) {
+        j = Past(j + 4, "-->");
+      } else if (depth > 0 && Has(j, "<?")) {
+        j = Past(j + 2, "?>");
+      } else if (c == '"' || c == '\'') {
+        const size_t close = s_.find(c, j + 1);
+        j = close == npos ? s_.size() : close + 1;
+      } else {
+        if (c == '>' && depth == 0) return j + 1;
+        if (c == '[') ++depth;
+        if (c == ']' && depth > 0) --depth;
+        ++j;
+      }
+    }
+    return s_.size();
   }
 
   size_t Past(size_t from, const char* terminator) const {
@@ -215,7 +250,7 @@ class Reader {
       return close == npos ? s_.size() : close + 3;
     }
     if (Has(i, "<?")) return Past(i + 2, "?>");
-    if (Has(i, "<!")) return Past(i + 2, ">");
+    if (Has(i, "<!")) return Declaration(i);
     // A tag: to its '>', over quoted values.
     size_t j = i + 1;
     char quote = 0;
@@ -300,17 +335,19 @@ struct Setup {
   bool leftoverTemporary;
   bool linkedDllXml;
   bool linkedTemporary;
+  bool privateDllXml;
 };
 
 struct Stamp {
   ino_t inode;
   timespec modified;
+  mode_t permissions;
 };
 
 Stamp StampOf(const std::string& path) {
   struct stat status = {};
   stat(path.c_str(), &status);
-  return {status.st_ino, status.st_mtim};
+  return {status.st_ino, status.st_mtim, status.st_mode & 07777};
 }
 
 bool operator==(const Stamp& a, const Stamp& b) {
@@ -327,6 +364,7 @@ Stamp Arrange(const std::string& folder, const std::string& elsewhere, const Set
     } else {
       Write(folder + "/dll.xml", *setup.dllXml);
     }
+    if (setup.privateDllXml) chmod((folder + "/dll.xml").c_str(), 0600);
   }
   if (setup.backup) Write(folder + "/dll.xml.before_Pelmora", *setup.backup);
   if (setup.linkedTemporary) {
@@ -386,7 +424,7 @@ Verdict Check(const std::string& folder, const Setup& setup, const Stamp& before
   const Reading reading = Reader(old).Run();
   // The temporary file goes beside the file that dll.xml leads to.
   const bool blocked = setup.linkedTemporary && !setup.linkedDllXml;
-  const bool adds = !reading.enabled && !reading.disabled && reading.closingLine != npos && !blocked;
+  const bool adds = !reading.enabled && !reading.disabled && reading.entryAt != npos && !blocked;
   CheckNames(folder, setup, adds && !setup.linkedDllXml);
   if (!adds) {
     if (dllXml != old) Broken("dll.xml changed although no entry was to be added");
@@ -395,10 +433,14 @@ Verdict Check(const std::string& folder, const Setup& setup, const Stamp& before
     if (reading.enabled) return Verdict::Listed;
     return reading.disabled ? Verdict::Disabled : Verdict::Failed;
   }
-  const std::string expected =
-      old.substr(0, reading.closingLine) + ExpectedEntry(reading.lineEnd) + old.substr(reading.closingLine);
+  const std::string expected = old.substr(0, reading.entryAt) + (reading.breakBefore ? reading.lineEnd : "") +
+                               ExpectedEntry(reading.lineEnd) + old.substr(reading.entryAt);
   if (dllXml != expected) Broken("dll.xml is not the old file plus exactly the entry");
   if (!setup.backup && backup != old) Broken("the backup differs from the old dll.xml");
+  if (StampOf(folder + "/dll.xml").permissions != before.permissions) Broken("dll.xml lost its permissions");
+  if (!setup.backup && StampOf(folder + "/dll.xml.before_Pelmora").permissions != before.permissions) {
+    Broken("the backup has other permissions than dll.xml had");
+  }
   return Verdict::Listed;
 }
 
@@ -423,6 +465,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setup.leftoverTemporary = (flags & 4) != 0;
   setup.linkedDllXml = (flags & 16) != 0 && setup.dllXml.has_value();
   setup.linkedTemporary = (flags & 32) != 0;
+  setup.privateDllXml = (flags & 128) != 0 && setup.dllXml.has_value();
   const bool fsxFolder = (flags & 8) == 0;
   const bool seFolder = (flags & 64) != 0;
 

@@ -62,57 +62,90 @@ TEST(DllXmlScan, ModuleListedOnlyByAnAddonElementThatNamesIt) {
     const std::string bytes = kOpen + c.body + kTagLine;
     const DllXmlLayout layout = Scan(bytes);
     EXPECT_EQ(layout.listing, c.expected);
-    EXPECT_EQ(layout.closingLine, bytes.size() - kTagLine.size());
+    EXPECT_EQ(layout.entryAt, bytes.size() - kTagLine.size());
   }
 }
 
-TEST(DllXmlScan, EntryGoesBeforeFirstClosingTagLineOutsideMarkup) {
+// The entry goes before the first closing tag outside markup: at the start
+// of its line when only blanks come before it there, otherwise right before
+// the tag, after a line end of its own.
+TEST(DllXmlScan, EntryGoesBeforeFirstClosingTagOutsideMarkup) {
   struct Case {
     const char* what;
     std::string before;  // up to where the entry belongs
     std::string after;   // from there; empty: no place at all
     const char* lineEnd;
+    bool breakBefore;
   };
   const std::string addon = Addon("<Name>Other</Name>");
+  const std::string doctype = "<?xml version=\"1.0\"?>\n<!DOCTYPE SimBase.Document [\n";
+  const std::string root = "]>\n<SimBase.Document Type=\"Launch\">\n";
   const Case cases[] = {
-      {"CR LF", kOpen + addon, "</SimBase.Document>\r\n", "\r\n"},
-      {"LF", kOpen + addon, kTagLine, "\n"},
-      {"no line end after the closing tag", kOpen, "</SimBase.Document>", "\r\n"},
-      {"lone CR after the closing tag", kOpen, "</SimBase.Document>\r", "\r\n"},
-      {"lower case, indented by blanks", kOpen, " \t </simbase.document>\n", "\n"},
-      {"LF file with a CR LF closing line", kOpen, "</SimBase.Document>\r\n", "\r\n"},
-      {"first of two closing-tag lines", kOpen, kTagLine + kTagLine, "\n"},
-      {"a closing-tag line inside a comment is skipped", kOpen + "<!--\n</SimBase.Document>\n-->\n", kTagLine, "\n"},
-      {"comment closed on the closing-tag line", kOpen + "<!-- a\n--> </SimBase.Document>\n", kTagLine, "\n"},
-      {"inside CDATA", kOpen + "<x><![CDATA[\n</SimBase.Document>\n]]></x>\n", kTagLine, "\n"},
-      {"inside a processing instruction", kOpen + "<?note\n</SimBase.Document>\n?>\n", kTagLine, "\n"},
-      {"inside a quoted attribute value", kOpen + "<x a=\"\n</SimBase.Document>\n\"/>\n", kTagLine, "\n"},
-      {"after other text on its line", kOpen + "<a/></SimBase.Document>\n", kTagLine, "\n"},
-      {"a longer tag name", kOpen + "</SimBase.Documents>\n", kTagLine, "\n"},
-      {"only inside an unclosed comment", kOpen + "<!--\n</SimBase.Document>\n", "", ""},
-      {"only inside CDATA", kOpen + "<![CDATA[\n</SimBase.Document>\n", "", ""},
-      {"no closing tag", kOpen, "", ""},
-      {"empty file", "", "", ""},
+      {"CR LF", kOpen + addon, "</SimBase.Document>\r\n", "\r\n", false},
+      {"LF", kOpen + addon, kTagLine, "\n", false},
+      {"no line end after the closing tag", kOpen, "</SimBase.Document>", "\r\n", false},
+      {"lone CR after the closing tag", kOpen, "</SimBase.Document>\r", "\r\n", false},
+      {"lower case, indented by blanks", kOpen, " \t </simbase.document>\n", "\n", false},
+      {"LF file with a CR LF closing line", kOpen, "</SimBase.Document>\r\n", "\r\n", false},
+      {"first of two closing-tag lines", kOpen, kTagLine + kTagLine, "\n", false},
+      {"blanks before the tag's end", kOpen, "</SimBase.Document \t>\n", "\n", false},
+      {"a line end inside the tag", kOpen, "</SimBase.Document\r\n  >\r\n", "\r\n", false},
+      {"a closing-tag line inside a comment is skipped", kOpen + "<!--\n</SimBase.Document>\n-->\n", kTagLine, "\n",
+       false},
+      {"inside CDATA", kOpen + "<x><![CDATA[\n</SimBase.Document>\n]]></x>\n", kTagLine, "\n", false},
+      {"inside a processing instruction", kOpen + "<?note\n</SimBase.Document>\n?>\n", kTagLine, "\n", false},
+      {"inside a quoted attribute value", kOpen + "<x a=\"\n</SimBase.Document>\n\"/>\n", kTagLine, "\n", false},
+      {"a longer tag name", kOpen + "</SimBase.Documents>\n", kTagLine, "\n", false},
+      // The closing tag where it shares its line with other text.
+      {"after an element on its line", kOpen + "<a/>", kTagLine, "\n", true},
+      {"after the last entry's end tag", kOpen + "  <Launch.Addon><Name>Other</Name></Launch.Addon>",
+       "</SimBase.Document>\r\n", "\r\n", true},
+      {"the whole document on one line",
+       "<?xml version=\"1.0\"?><SimBase.Document Type=\"Launch\"><Launch.Addon><Name>Other</Name></Launch.Addon>",
+       "</SimBase.Document>", "\r\n", true},
+      {"after a comment closed on its line", kOpen + "<!-- a\n--> ", kTagLine, "\n", true},
+      {"after a closing tag inside a comment on its line", kOpen + "<!-- </SimBase.Document> -->",
+       "</SimBase.Document >\n", "\n", true},
+      // A DOCTYPE's internal subset is skipped by the rules of XML.
+      {"a comment with '>' in the internal subset", doctype + "<!-- a > b\n</SimBase.Document>\n-->\n" + root, kTagLine,
+       "\n", false},
+      {"an entity value with '>' in the internal subset",
+       doctype + "<!ENTITY e \"x>\n</SimBase.Document>\n\">\n" + root, kTagLine, "\n", false},
+      {"a comment with a quote and ']' in the internal subset", doctype + "<!-- it's ] -->\n<!ENTITY e 'a]>'>\n" + root,
+       kTagLine, "\n", false},
+      {"a processing instruction with '>' in the internal subset", doctype + "<?pi a > </SimBase.Document> ?>\n" + root,
+       kTagLine, "\n", false},
+      {"a quoted system identifier with '>'",
+       "<!DOCTYPE SimBase.Document SYSTEM \"a>\n</SimBase.Document>\n\">\n<SimBase.Document>\n", kTagLine, "\n", false},
+      {"only inside an unclosed internal subset", doctype + "</SimBase.Document>\n", "", "", false},
+      {"only inside an unclosed comment", kOpen + "<!--\n</SimBase.Document>\n", "", "", false},
+      {"only inside CDATA", kOpen + "<![CDATA[\n</SimBase.Document>\n", "", "", false},
+      {"a closing tag without its '>'", kOpen + "</SimBase.Document \n", "", "", false},
+      {"no closing tag", kOpen, "", "", false},
+      {"empty file", "", "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const DllXmlLayout layout = Scan(c.before + c.after);
     EXPECT_EQ(layout.listing, Listing::None);
     if (c.after.empty()) {
-      EXPECT_EQ(layout.closingLine, std::string::npos);
+      EXPECT_EQ(layout.entryAt, std::string::npos);
     } else {
-      EXPECT_EQ(layout.closingLine, c.before.size());
+      EXPECT_EQ(layout.entryAt, c.before.size());
       EXPECT_EQ(layout.lineEnd, c.lineEnd);
+      EXPECT_EQ(layout.breakBefore, c.breakBefore);
     }
   }
 }
 
-// Only what ends before the closing-tag line is in the document; without
-// that line the whole file counts.
-TEST(DllXmlScan, ListingAfterClosingTagLineDoesNotCount) {
+// Only what ends before the closing tag is in the document; without one the
+// whole file counts.
+TEST(DllXmlScan, ListingAfterClosingTagDoesNotCount) {
   const std::string entry = Addon("<Name>Pelmora</Name>");
   EXPECT_EQ(Scan(kOpen + kTagLine + entry).listing, Listing::None);
   EXPECT_EQ(Scan(kOpen + entry).listing, Listing::Enabled);
+  EXPECT_EQ(Scan(kOpen + "<Launch.Addon><Name>Pelmora</Name></Launch.Addon></SimBase.Document>").listing,
+            Listing::Enabled);
 }
 
 TEST(DllXmlScan, FileNameOfPath) {

@@ -32,7 +32,7 @@ const std::string kBackupRemoved = "Backup removed because the update failed.\r\
 const std::string kNoTag = "Closing tag not found in dll.xml\r\n";
 const std::string kSuccessText = "The module has been successfully registered in FSX.\n";
 const std::string kSeSuccessText = "The module has been successfully registered in FSX-SE.\n";
-const std::string kNoTagText = "No line of dll.xml begins with the closing tag";
+const std::string kNoTagText = "dll.xml has no closing tag";
 
 const std::string kWindows1252 = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>";
 const std::string kUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -109,6 +109,7 @@ struct DllXmlCase {
   std::string afterEntry;   // the rest of the input
   const char* entryLineEnd;
   bool inputWellFormed;
+  bool breakBefore = false;  // text before the tag on its line: a line end before the entry
 };
 
 std::vector<DllXmlCase> DllXmlCases() {
@@ -119,6 +120,12 @@ std::vector<DllXmlCase> DllXmlCases() {
       "diteur \xAB"
       "Sc\xE8ne\xBB: ";
   const std::string longComment = commentStart + std::string(250 - commentStart.size() - 4, 'x') + " -->\r\n";
+  const std::string oneLine = kWindows1252 +
+                              "<SimBase.Document Type=\"Launch\" version=\"1,0\"><Descr>Launch</Descr><Launch.Addon>"
+                              "<Name>Object Placement Tool</Name><Path>OPT.dll</Path></Launch.Addon>";
+  const std::string doctype =
+      kWindows1252 + "\r\n<!DOCTYPE SimBase.Document [\r\n  <!-- an old note > -->\r\n  <!ENTITY tag \"x>\r\n" +
+      kTagLine + "\">\r\n  <!-- \r\n" + kTagLine + "  -->\r\n]>\r\n";
   const std::string toolsAddon =
       Lines("\r\n", {"  <Launch.Addon>", "    <Name>PelmoraTools</Name>",
                      "    <Path>..\\PelmoraTools\\PelmoraTools.dll</Path>", "  </Launch.Addon>"});
@@ -151,6 +158,14 @@ std::vector<DllXmlCase> DllXmlCases() {
       {"another add-on whose name and path contain the module's", kHead + toolsAddon, kTagLine, "\r\n", true},
       {"the module's entry commented out", kHead + "  <!--\r\n" + kEntry + "  -->\r\n", kTagLine, "\r\n", true},
       {"an entry after the closing tag is outside the document", kHead, kTagLine + kEntry, "\r\n", false},
+      {"closing tag on the last entry's line", kHead.substr(0, kHead.size() - 2), kTagLine, "\r\n", true, true},
+      {"LF only, closing tag on the last entry's line", lfHead.substr(0, lfHead.size() - 1), kTag + "\n", "\n", true,
+       true},
+      {"closing tag after a comment on its line", kHead + "<!-- x -->", kTag, "\r\n", true, true},
+      {"the whole document on one line", oneLine, kTag, "\r\n", true, true},
+      {"blanks before the closing tag's end", kHead, "</SimBase.Document \t>\r\n", "\r\n", true},
+      {"a DOCTYPE whose internal subset holds a closing-tag line", doctype + kHead.substr(kWindows1252.size() + 2),
+       kTagLine, "\r\n", false},
   };
 }
 
@@ -164,7 +179,8 @@ TEST(RegisterModule, WritesEntryBeforeClosingTagAndKeepsEveryOtherByte) {
 
     EXPECT_TRUE(install.Run());
 
-    EXPECT_EQ(install.DllXml(), c.beforeEntry + ExpectedEntry(c.entryLineEnd) + c.afterEntry);
+    const std::string lineBreak = c.breakBefore ? c.entryLineEnd : "";
+    EXPECT_EQ(install.DllXml(), c.beforeEntry + lineBreak + ExpectedEntry(c.entryLineEnd) + c.afterEntry);
     if (c.inputWellFormed) {
       EXPECT_EQ(XmlProblem(install.DllXml()), "");
     }
@@ -312,8 +328,6 @@ TEST(RegisterModule, FailedRunLeavesDllXmlAsItWas) {
   const auto nothing = [](const std::string&) {};
   const std::vector<FailureCase> cases = {
       {"no closing tag", kHead, nothing, 0, kNoTag, kNoTagText, kUntouched},
-      {"closing tag only after other text on its line", kHead + "<!-- x -->" + kTag, nothing, 0, kNoTag, kNoTagText,
-       kUntouched},
       {"closing tag only inside a comment", kHead + "<!--\r\n" + kTagLine + "-->\r\n", nothing, 0, kNoTag, kNoTagText,
        kUntouched},
       {"closing tag only inside CDATA", kHead + "<![CDATA[\r\n" + kTagLine + "]]>\r\n", nothing, 0, kNoTag, kNoTagText,
@@ -412,7 +426,8 @@ TEST(RegisterModule, SymbolicLinks) {
     EXPECT_EQ(LinkTarget(install.fsx + c.linkName), elsewhere + "target.xml");
     Names filesAfter = kAfterSuccess;
     if (!c.registered) {
-      filesAfter = kUntouched;
+      // Without the lock a run writes nothing, not even its log.
+      filesAfter = std::string(c.linkName) == "Pelmora.lock" ? Names{"dll.xml"} : kUntouched;
       filesAfter.push_back(c.linkName);
       std::sort(filesAfter.begin(), filesAfter.end());
     }

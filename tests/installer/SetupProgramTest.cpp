@@ -4,11 +4,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -80,11 +85,14 @@ class Child {
     input_ = -1;
   }
 
-  // Reads until a line feed or the end of the output.
+  // Reads until a line feed or the end of the output, or until the program
+  // has said nothing for 20 s, so that a program that hangs fails the test
+  // instead of stopping it.
   std::string ReadLine() {
     std::string line;
     char byte;
-    while (read(output_, &byte, 1) == 1) {
+    pollfd ready = {output_, POLLIN, 0};
+    while (poll(&ready, 1, 20000) == 1 && read(output_, &byte, 1) == 1) {
       line += byte;
       if (byte == '\n') break;
     }
@@ -193,6 +201,220 @@ TEST(SetupProgram, PressesDecideOutcome) {
   }
 }
 
+mode_t ModeOf(const std::string& path) {
+  struct stat status = {};
+  stat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+// A file at the end of a chain of folders whose path is longer than the
+// system's limit for a path (PATH_MAX), with a link half-way down that leads
+// to it: the file can be reached through links, but its whole name cannot
+// be written out. Made and removed through folder descriptors, since no
+// call takes its full path.
+class FileBeyondPathLimit {
+ public:
+  static constexpr int kLevels = 18;  // 18 names of 250 bytes: over 4096 in all
+
+  FileBeyondPathLimit(const std::string& base, const std::string& bytes) : base_(base) {
+    MakeFolder(base);
+    folders_.push_back(open(base.c_str(), O_DIRECTORY | O_CLOEXEC));
+    for (int level = 0; level < kLevels; ++level) {
+      mkdirat(folders_.back(), kName.c_str(), 0755);
+      folders_.push_back(openat(folders_.back(), kName.c_str(), O_DIRECTORY | O_CLOEXEC));
+    }
+    const int file = openat(folders_.back(), "target.xml", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    EXPECT_EQ(write(file, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    close(file);
+    std::string rest;
+    for (int level = kLevels / 2; level < kLevels; ++level) rest += kName + "/";
+    symlinkat((rest + "target.xml").c_str(), folders_[kLevels / 2], "half");
+  }
+  ~FileBeyondPathLimit() {
+    unlinkat(folders_.back(), "target.xml", 0);
+    unlinkat(folders_[kLevels / 2], "half", 0);
+    for (int level = kLevels; level > 0; --level) {
+      close(folders_[level]);
+      unlinkat(folders_[level - 1], kName.c_str(), AT_REMOVEDIR);
+    }
+    close(folders_[0]);
+  }
+  FileBeyondPathLimit(const FileBeyondPathLimit&) = delete;
+  FileBeyondPathLimit& operator=(const FileBeyondPathLimit&) = delete;
+
+  // A path to the link half-way down, well within the limit.
+  std::string LinkPath() const {
+    std::string path = base_;
+    for (int level = 0; level < kLevels / 2; ++level) path += "/" + kName;
+    return path + "/half";
+  }
+  std::string Bytes() const {
+    const int file = openat(folders_.back(), "target.xml", O_RDONLY | O_CLOEXEC);
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t count; (count = read(file, buffer, sizeof buffer)) > 0;) bytes.append(buffer, std::size_t(count));
+    close(file);
+    return bytes;
+  }
+
+ private:
+  const std::string kName = std::string(250, 'd');
+  std::string base_;
+  std::vector<int> folders_;
+};
+
+// Files around dll.xml that a run must neither write through nor destroy:
+// the log is opened only as a regular file of its own (a FIFO would block
+// the run for good), dll.xml may not lead onto the installer's own files,
+// and dll.xml's permissions stay as they were. Each case runs the program
+// to its end, with a limit on how long it may stay silent.
+TEST(SetupProgram, HostileFilesAroundDllXml) {
+  struct Case {
+    const char* what;
+    std::function<void(const Scratch&)> arrange;
+    int exitStatus;
+    std::function<std::string(const Scratch&)> outputAfterDialog;
+    std::function<void(const Scratch&)> check;  // besides the exit status and the output
+  };
+  using Names = std::vector<std::string>;
+  const auto unlogged = [](const Scratch& s) {
+    return kSuccess + "The install log " + s.fsx + "Pelmora.log could not be written, so this run is not in it.\n";
+  };
+  const auto registered = [](const Scratch& s) {
+    EXPECT_EQ(ReadBytes(s.fsx + "dll.xml"), kRegistered);
+    EXPECT_EQ(ReadBytes(s.fsx + "dll.xml.before_Pelmora"), kDllXml);
+  };
+  const auto error = [](const std::string& what) {
+    return [what](const Scratch& s) { return "ERROR: " + s.fsx + "dll.xml " + what + " dll.xml was not changed.\n"; };
+  };
+  const auto ownFile = [&error](const std::string& name) {
+    return [name, &error](const Scratch& s) {
+      return error("and " + s.fsx + name +
+                   " are one file (through a link), which this program would write as both.")(s);
+    };
+  };
+  // dll.xml replaced by a link to one of the installer's own files holding
+  // the old bytes, which must stay as they are.
+  const auto linkedOnto = [](const std::string& name) {
+    return [name](const Scratch& s) {
+      ASSERT_EQ(rename((s.fsx + "dll.xml").c_str(), (s.fsx + name).c_str()), 0);
+      ASSERT_EQ(symlink(name.c_str(), (s.fsx + "dll.xml").c_str()), 0);
+    };
+  };
+  const auto keptOnto = [](const std::string& name) {
+    return [name](const Scratch& s) {
+      EXPECT_EQ(LinkTarget(s.fsx + "dll.xml"), name);
+      EXPECT_EQ(ReadBytes(s.fsx + name), kDllXml);
+      Names names = {"dll.xml", name};
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(ListFolder(s.fsx), names);
+    };
+  };
+  std::unique_ptr<FileBeyondPathLimit> deep;
+  const std::vector<Case> cases = {
+      {"the log is a FIFO", [](const Scratch& s) { ASSERT_EQ(mkfifo((s.fsx + "Pelmora.log").c_str(), 0644), 0); }, 0,
+       unlogged,
+       [&](const Scratch& s) {
+         registered(s);
+         struct stat status;
+         EXPECT_TRUE(lstat((s.fsx + "Pelmora.log").c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+       }},
+      {"the log is a link to a file elsewhere",
+       [](const Scratch& s) {
+         WriteBytes(s.folder.path() + "/other.txt", "someone else's\n");
+         ASSERT_EQ(symlink("../../../other.txt", (s.fsx + "Pelmora.log").c_str()), 0);
+       },
+       0, unlogged,
+       [&](const Scratch& s) {
+         registered(s);
+         EXPECT_EQ(ReadBytes(s.folder.path() + "/other.txt"), "someone else's\n");
+       }},
+      {"the log is a link to nothing",
+       [](const Scratch& s) { ASSERT_EQ(symlink("../../../new.log", (s.fsx + "Pelmora.log").c_str()), 0); }, 0,
+       unlogged,
+       [&](const Scratch& s) {
+         registered(s);
+         EXPECT_FALSE(Exists(s.folder.path() + "/new.log"));
+       }},
+      {"the log is a link to a dll.xml that lists the module",
+       [](const Scratch& s) {
+         WriteBytes(s.fsx + "dll.xml", kRegistered);
+         ASSERT_EQ(symlink("dll.xml", (s.fsx + "Pelmora.log").c_str()), 0);
+       },
+       0, unlogged, [](const Scratch& s) { EXPECT_EQ(ReadBytes(s.fsx + "dll.xml"), kRegistered); }},
+      {"the log is a second name of a dll.xml that lists the module",
+       [](const Scratch& s) {
+         WriteBytes(s.fsx + "dll.xml", kRegistered);
+         ASSERT_EQ(link((s.fsx + "dll.xml").c_str(), (s.fsx + "Pelmora.log").c_str()), 0);
+       },
+       0, unlogged, [](const Scratch& s) { EXPECT_EQ(ReadBytes(s.fsx + "dll.xml"), kRegistered); }},
+      {"dll.xml is a link to the backup", linkedOnto("dll.xml.before_Pelmora"), 1, ownFile("dll.xml.before_Pelmora"),
+       keptOnto("dll.xml.before_Pelmora")},
+      {"dll.xml is a link to the log", linkedOnto("Pelmora.log"), 1, ownFile("Pelmora.log"), keptOnto("Pelmora.log")},
+      {"dll.xml is a link to a temporary file", linkedOnto("dll.xml.tmp"), 1, ownFile("dll.xml.tmp"),
+       keptOnto("dll.xml.tmp")},
+      {"dll.xml is a link to the backup's temporary file", linkedOnto("dll.xml.before_Pelmora.tmp"), 1,
+       ownFile("dll.xml.before_Pelmora.tmp"), keptOnto("dll.xml.before_Pelmora.tmp")},
+      {"dll.xml is a link to the lock file",
+       [](const Scratch& s) {
+         std::remove((s.fsx + "dll.xml").c_str());
+         ASSERT_EQ(symlink("Pelmora.lock", (s.fsx + "dll.xml").c_str()), 0);
+       },
+       1, ownFile("Pelmora.lock"),
+       [](const Scratch& s) {
+         EXPECT_EQ(LinkTarget(s.fsx + "dll.xml"), "Pelmora.lock");
+         EXPECT_EQ(ListFolder(s.fsx), Names{"dll.xml"});
+       }},
+      {"dll.xml leads to a file whose path is too long to be written out",
+       [&deep](const Scratch& s) {
+         deep = std::make_unique<FileBeyondPathLimit>(s.folder.path() + "/deep", kDllXml);
+         std::remove((s.fsx + "dll.xml").c_str());
+         ASSERT_EQ(symlink(deep->LinkPath().c_str(), (s.fsx + "dll.xml").c_str()), 0);
+         ASSERT_EQ(ReadBytes(s.fsx + "dll.xml"), kDllXml);
+       },
+       1, error("is a symbolic link that could not be followed to the file it leads to."),
+       [&deep](const Scratch& s) {
+         EXPECT_EQ(LinkTarget(s.fsx + "dll.xml"), deep->LinkPath());
+         EXPECT_EQ(deep->Bytes(), kDllXml);
+         EXPECT_EQ(ListFolder(s.fsx), Names{"dll.xml"});
+         deep.reset();
+       }},
+      {"a private dll.xml", [](const Scratch& s) { chmod((s.fsx + "dll.xml").c_str(), 0600); }, 0,
+       [](const Scratch&) { return kSuccess; },
+       [&](const Scratch& s) {
+         registered(s);
+         EXPECT_EQ(ModeOf(s.fsx + "dll.xml"), 0600u);
+         EXPECT_EQ(ModeOf(s.fsx + "dll.xml.before_Pelmora"), 0600u);
+       }},
+      {"a dll.xml that only its group may write", [](const Scratch& s) { chmod((s.fsx + "dll.xml").c_str(), 0464); }, 0,
+       [](const Scratch&) { return kSuccess; },
+       [&](const Scratch& s) {
+         registered(s);
+         EXPECT_EQ(ModeOf(s.fsx + "dll.xml"), 0464u);
+         EXPECT_EQ(ModeOf(s.fsx + "dll.xml.before_Pelmora"), 0464u);
+       }},
+      {"a read-only dll.xml", [](const Scratch& s) { chmod((s.fsx + "dll.xml").c_str(), 0444); }, 1,
+       error("is read-only, so the module could not be added. To add it, make the file writable (in its "
+             "Properties, clear Read-only) and run this program again."),
+       [](const Scratch& s) {
+         EXPECT_EQ(ReadBytes(s.fsx + "dll.xml"), kDllXml);
+         EXPECT_EQ(ModeOf(s.fsx + "dll.xml"), 0444u);
+         EXPECT_EQ(ListFolder(s.fsx), (Names{"Pelmora.log", "dll.xml"}));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch;
+    c.arrange(scratch);
+
+    const ProgramRun run = RunSetup(scratch.appData, "ok\nesc\n");
+
+    EXPECT_EQ(run.exitStatus, c.exitStatus);
+    EXPECT_EQ(run.output, kDialog + c.outputAfterDialog(scratch));
+    c.check(scratch);
+  }
+}
+
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -238,6 +460,8 @@ TEST(SetupProgram, AnotherInstallationHoldsTheLock) {
   {
     Child holder({PELMORA_LOCK_HOLDER, lockFile}, scratch.appData);
     ASSERT_EQ(holder.ReadLine(), "held\n");
+    const std::string holdersLog = "----- INSTALLATION START - Date:05/01/2025 - 18:32 -----\r\n";
+    WriteBytes(scratch.fsx + "Pelmora.log", holdersLog);
 
     const ProgramRun busy = RunSetup(scratch.appData, "ok\n");
 
@@ -245,10 +469,8 @@ TEST(SetupProgram, AnotherInstallationHoldsTheLock) {
     EXPECT_EQ(busy.output, kDialog + "ERROR: Another installation is running in " + scratch.fsx +
                                ". Try again when it has finished. dll.xml was not changed.\n");
     EXPECT_EQ(ReadBytes(scratch.fsx + "dll.xml"), kDllXml);
-    const std::string log = ReadBytes(scratch.fsx + "Pelmora.log");
-    EXPECT_EQ(Count(log, "\r\n"), 2u);
-    EXPECT_EQ(log.rfind("----- INSTALLATION START", 0), 0u);
-    EXPECT_NE(log.find(" -----\r\nAnother installation is running: nothing changed.\r\n"), std::string::npos);
+    // The log belongs to the run that holds the lock: nothing is written to it.
+    EXPECT_EQ(ReadBytes(scratch.fsx + "Pelmora.log"), holdersLog);
     EXPECT_EQ(ListFolder(scratch.fsx), (std::vector<std::string>{"Pelmora.lock", "Pelmora.log", "dll.xml"}));
 
     holder.Kill();

@@ -7,8 +7,9 @@
 #  - PelmoraSetupTerminal.exe, the dialog's terminal stand-in built for
 #    Windows, and PelmoraLockHolder.exe: the Windows file calls: pairs of
 #    installers told OK at the same moment, another installation holding the
-#    lock and then killed, symbolic links, a FIFO as dll.xml, a listed module
-#    left alone, FSX and FSX-SE together.
+#    lock and then killed, symbolic links, a FIFO as dll.xml, a FIFO and a
+#    link as the log, dll.xml linked onto the backup, a read-only dll.xml,
+#    a listed module left alone, FSX and FSX-SE together.
 #
 #   tests/installer/wine_smoke.sh path/to/PelmoraSetup.exe
 #
@@ -203,6 +204,37 @@ mkfifo "$fsx/dll.xml"
 terminal 'ok\n'
 check "FIFO dll.xml: refused" said "dll.xml is not a regular file"
 check "FIFO dll.xml: nothing written" only_files "$fsx" Pelmora.log dll.xml
+
+# A FIFO or a link named Pelmora.log is not written to, and the run still
+# ends; the message says that the log could not be written.
+fresh_folders
+mkfifo "$fsx/Pelmora.log"
+terminal 'ok\n'
+check "FIFO log: the run ends and registers" cmp -s "$work/expected.xml" "$fsx/dll.xml"
+check "FIFO log: the message says the log could not be written" said "Pelmora.log could not be written"
+fresh_folders
+ln -s "$work/elsewhere/keep.txt" "$fsx/Pelmora.log"
+terminal 'ok\n'
+check "linked log: registers" cmp -s "$work/expected.xml" "$fsx/dll.xml"
+check "linked log: its target untouched" [ "$(cat "$work/elsewhere/keep.txt")" = "keep me" ]
+
+# dll.xml as a link onto the backup is refused, and the backup keeps its bytes.
+fresh_folders
+mv "$fsx/dll.xml" "$fsx/dll.xml.before_Pelmora"
+ln -s dll.xml.before_Pelmora "$fsx/dll.xml"
+terminal 'ok\n'
+check "dll.xml linked onto the backup: refused" said "are one file (through a link)"
+check "dll.xml linked onto the backup: the backup unchanged" cmp -s "$work/original.xml" "$fsx/dll.xml.before_Pelmora"
+check "dll.xml linked onto the backup: still a link" test -L "$fsx/dll.xml"
+
+# A read-only dll.xml is refused and stays read-only.
+fresh_folders
+chmod 0444 "$fsx/dll.xml"
+terminal 'ok\n'
+check "read-only dll.xml: refused" said "dll.xml is read-only"
+check "read-only dll.xml: unchanged" cmp -s "$work/original.xml" "$fsx/dll.xml"
+check "read-only dll.xml: still read-only" [ "$(stat -c %a "$fsx/dll.xml")" = 444 ]
+chmod 0644 "$fsx/dll.xml"
 
 # FSX and FSX-SE: both registered, one message for both.
 fresh_folders se
