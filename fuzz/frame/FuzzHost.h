@@ -10,7 +10,7 @@
 
 #include "ScriptedTraffic.h"
 #include "host/HostInterfaces.h"
-#include "scope/ScopeOptions.h"
+#include "scope/frame/ScopeOptions.h"
 
 namespace fuzzhost {
 

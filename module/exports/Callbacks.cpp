@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "scope/DrawParameters.h"
 #include "scope/ScopeView.h"
+#include "scope/frame/DrawParameters.h"
 
 namespace pelmora::exports {
 

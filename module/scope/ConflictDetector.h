@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "scope/Encounter.h"
+#include "Encounter.h"
 
 namespace pelmora {
 

@@ -1,4 +1,4 @@
-#include "scope/LabelPlacer.h"
+#include "LabelPlacer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,19 +7,13 @@
 
 #include "ScopeView.h"
 #include "core/ModuleState.h"
+#include "scope/frame/ZoomSteps.h"
 
 namespace pelmora {
 
 using namespace gdip;
 
 namespace {
-
-// Distance between two rings in NM, per zoom step 6 to 20 (beside zoomRange).
-// Where the range is no multiple of it (steps 9 and 14) the outermost ring
-// falls short of the range.
-const double ringSpacingNm[kMaxZoomStep - kMinZoomStep + 1] = {
-    0.5, 0.5, 0.5, 1.0, 1.0, 2.0, 5.0, 5.0, 10.0, 10.0, 20.0, 50.0, 50.0, 50.0, 100.0,
-};
 
 constexpr float kAzimuthStepDegrees = 30.0f;
 constexpr int kAzimuthLines = 12;
@@ -49,8 +43,10 @@ void FormatRingLabel(double rangeNm, Char (&label)[N]) {
 // line.
 void ScopeView::DrawRangeRings(gdi::GraphicsRecord& graphics) {
   const int32_t step = inputs_.zoomStep;
-  const double rangeNm = zoomRange[step - kMinZoomStep];
-  const double spacingNm = ringSpacingNm[step - kMinZoomStep];
+  const ZoomStep* zoom = ZoomStepOf(step);
+  if (zoom == nullptr) return;
+  const double rangeNm = zoom->rangeNm;
+  const double spacingNm = zoom->ringSpacingNm;
   auto& label = Module().ringLabel;
   for (double ringNm = spacingNm; ringNm <= rangeNm; ringNm += spacingNm) {
     const float radius = static_cast<float>(static_cast<double>(viewport_.UnitsPerNm()) * ringNm);

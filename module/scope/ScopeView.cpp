@@ -5,14 +5,11 @@
 
 #include "core/Numeric.h"
 #include "drawing/ElementSize.h"
+#include "scope/frame/ZoomSteps.h"
 
 namespace pelmora {
 
 using namespace gdip;
-
-const double zoomRange[kMaxZoomStep - kMinZoomStep + 1] = {
-    1.0, 1.5, 2.0, 3.5, 5.0, 10.0, 15.0, 20.0, 35.0, 50.0, 100.0, 150.0, 200.0, 350.0, 500.0,
-};
 
 namespace {
 
@@ -92,8 +89,9 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   // Steps outside the range table show the black background only.
   const int32_t step = reader_.ReadZoomStep();
   inputs_.zoomStep = step;
-  if (step < kMinZoomStep || step > kMaxZoomStep) return ClearIfPending();
-  const double rangeNm = zoomRange[step - kMinZoomStep];
+  const ZoomStep* zoom = ZoomStepOf(step);
+  if (zoom == nullptr) return ClearIfPending();
+  const double rangeNm = zoom->rangeNm;
   viewport_.SetRange(rangeNm);
   if (!traffic_) return ClearIfPending();  // without a traffic list the frame ends after the clear
   traffic_->SetRange(static_cast<float>(rangeNm * kTrafficRadiusFactor));

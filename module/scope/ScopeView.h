@@ -7,37 +7,31 @@
 #include <memory>
 
 #include "ConflictDetector.h"
-#include "DrawParameters.h"
-#include "FrameInputs.h"
 #include "GdiplusFlat.h"
 #include "LabelPlacer.h"
 #include "OwnClimb.h"
-#include "ScopeOptions.h"
-#include "ScopeRotation.h"
 #include "TargetPicks.h"
 #include "TextWidths.h"
 #include "TrackStore.h"
-#include "Viewport.h"
 #include "drawing/BackgroundCache.h"
 #include "drawing/GdiObjects.h"
 #include "drawing/GdiplusSession.h"
 #include "drawing/ScopeResources.h"
 #include "drawing/TextCache.h"
 #include "host/HostInterfaces.h"
+#include "scope/frame/DrawParameters.h"
+#include "scope/frame/FrameInputs.h"
+#include "scope/frame/ScopeOptions.h"
+#include "scope/frame/ScopeRotation.h"
+#include "scope/frame/Viewport.h"
 #include "traffic/TrafficList.h"
 
 namespace pelmora {
-
-constexpr int kMinZoomStep = 6;
-constexpr int kMaxZoomStep = 20;
 
 // Lines of a data block: call sign, altitude, heading, ground speed.
 constexpr int32_t kDataBlockLines = 4;
 // The conflict alert's line under them: the time to the closest approach.
 constexpr int32_t kCpaLine = kDataBlockLines;
-
-// Display range in NM (centre to top or bottom edge) per zoom step 6 to 20.
-extern const double zoomRange[kMaxZoomStep - kMinZoomStep + 1];
 
 class ScopeView {
  public:

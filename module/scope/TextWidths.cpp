@@ -1,4 +1,4 @@
-#include "scope/TextWidths.h"
+#include "TextWidths.h"
 
 #include <algorithm>
 

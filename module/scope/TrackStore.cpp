@@ -1,4 +1,4 @@
-#include "scope/TrackStore.h"
+#include "TrackStore.h"
 
 #include <algorithm>
 #include <cmath>

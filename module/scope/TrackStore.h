@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "scope/GeoProjection.h"
+#include "scope/frame/GeoProjection.h"
 #include "traffic/TrafficList.h"
 
 namespace pelmora {

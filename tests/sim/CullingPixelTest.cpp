@@ -13,7 +13,7 @@
 
 #include "Canvas.h"
 #include "GdiplusFlat.h"
-#include "scope/Culling.h"
+#include "scope/frame/Culling.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "scope/ConflictDetector.h"
 #include "scope/Encounter.h"
-#include "scope/ScopeRotation.h"
+#include "scope/frame/ScopeRotation.h"
 #include "traffic/Positions.h"
 #include "traffic/TrafficList.h"
 

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "GdiplusFake.h"
-#include "scope/Culling.h"
-#include "scope/Viewport.h"
+#include "scope/frame/Culling.h"
+#include "scope/frame/Viewport.h"
 
 namespace {
 

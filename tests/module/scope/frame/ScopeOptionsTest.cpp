@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "scope/ScopeOptions.h"
+#include "scope/frame/ScopeOptions.h"
 
 namespace {
 

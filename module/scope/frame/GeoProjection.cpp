@@ -1,4 +1,4 @@
-#include "scope/GeoProjection.h"
+#include "GeoProjection.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "scope/GeoProjection.h"
+#include "scope/frame/GeoProjection.h"
 #include "traffic/Positions.h"
 #include "traffic/TrafficList.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "scope/LeaderLength.h"
-#include "scope/ScopeRotation.h"
+#include "scope/frame/ScopeRotation.h"
 
 namespace {
 
