@@ -63,9 +63,9 @@ void ScopeView::RangeFromCentreStep(int32_t step) {
   if (step == 0) {
     const PointF mouse = inputs_.tool.mouse;
     DrawRangeBearingLine(Viewport::kCentre, mouse);
-    module.firstPoint = Unturned(mouse);
+    module.firstPoint = inputs_.rotation.Unturned(mouse);
   } else if (step == 1) {
-    DrawRangeBearingLine(Viewport::kCentre, Turned(module.firstPoint));
+    DrawRangeBearingLine(Viewport::kCentre, inputs_.rotation.Turned(module.firstPoint));
   } else if (step == 2) {
     ResetAction();
   }
@@ -91,13 +91,13 @@ void ScopeView::RangeBetweenTargetsStep(int32_t step) {
 void ScopeView::RangeBetweenPointsStep(int32_t step) {
   ModuleState& module = Module();
   if (step == 0) {
-    module.firstPoint = Unturned(inputs_.tool.mouse);
+    module.firstPoint = inputs_.rotation.Unturned(inputs_.tool.mouse);
   } else if (step == 1) {
     const PointF mouse = inputs_.tool.mouse;
-    DrawRangeBearingLine(Turned(module.firstPoint), mouse);
-    module.secondPoint = Unturned(mouse);
+    DrawRangeBearingLine(inputs_.rotation.Turned(module.firstPoint), mouse);
+    module.secondPoint = inputs_.rotation.Unturned(mouse);
   } else if (step == 2) {
-    DrawRangeBearingLine(Turned(module.firstPoint), Turned(module.secondPoint));
+    DrawRangeBearingLine(inputs_.rotation.Turned(module.firstPoint), inputs_.rotation.Turned(module.secondPoint));
   } else if (step == 3) {
     ResetAction();
   }
@@ -166,8 +166,8 @@ void ScopeView::DrawRangeBearingLine(PointF a, PointF b) {
   const double variation = inputs_.variationDegrees;
   // atan2 on the screen turns clockwise from +x; +90 turns that to north,
   // +360 keeps it positive. Measured north up.
-  const PointF trueA = Unturned(a);
-  const PointF trueB = Unturned(b);
+  const PointF trueA = inputs_.rotation.Unturned(a);
+  const PointF trueB = inputs_.rotation.Unturned(b);
   const float trueDx = trueB.X - trueA.X;
   const float trueDy = trueB.Y - trueA.Y;
   const double bearing = std::fmod(std::atan2(trueDy, trueDx) * kDegreesPerRadian - variation + 450.0f, 360.0);
@@ -188,7 +188,7 @@ void ScopeView::DrawHeadingWedge(int32_t slot) {
   PointF corners[3] = {apex, {apex.X - halfWidth, apex.Y - length}, {apex.X + halfWidth, apex.Y - length}};
   gdi::MatrixRecord rotation;
   rotation.Reset();
-  rotation.RotateAt(ScreenDegrees(target->Heading()), apex, MatrixOrderPrepend);
+  rotation.RotateAt(inputs_.rotation.DrawnDegrees(target->Heading()), apex, MatrixOrderPrepend);
   rotation.TransformPoints(corners, 3);
   Graphics()->FillPolygon(resources_.wedgeBrush.get(), corners, 3);
 }

@@ -13,7 +13,6 @@ using namespace gdip;
 
 namespace {
 
-constexpr Argb kOpaqueBlack = 0xFF000000;
 // The traffic radius reaches 40% beyond the display range (a float constant).
 constexpr float kTrafficRadiusFactor = 1.4f;
 
@@ -46,16 +45,6 @@ void ScopeView::ApplyParameters(const DrawParameterValues& p) {
   parameters_ = p;
 }
 
-// North up, angles and points pass as they are, so that the picture stays
-// what it was without the option, to the last bit.
-float ScopeView::ScreenDegrees(double trueDegrees) const {
-  return ToFloat(inputs_.rotation.Turns() ? inputs_.rotation.ScreenDegrees(trueDegrees) : trueDegrees);
-}
-
-PointF ScopeView::Unturned(PointF screen) const {
-  return inputs_.rotation.Turns() ? inputs_.rotation.ToNorthUp(screen) : screen;
-}
-
 PointF ScopeView::TargetPosition(int32_t slot) const {
   if (slot < 0 || static_cast<uint32_t>(slot) >= kTrafficSlots) return Viewport::kCentre;
   return targetPositions_[slot];
@@ -80,8 +69,8 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   // A background copied last frame is most likely copied again, and the
   // copy replaces every pixel: the clear waits until the frame knows it
   // needs one. Without fast text the clear comes first, as always.
-  clearPending_ = inputs_.options.fastText && parameters_.RangeRings() && background_.Holds();
-  if (!clearPending_) graphics->Clear(kOpaqueBlack);
+  clearPending_ = background_.MayReplaceClear(inputs_, parameters_.RangeRings());
+  if (!clearPending_) graphics->Clear(kScopeBlack);
   graphics->SetSmoothingMode(SmoothingModeAntiAlias);
   graphics->SetTextRenderingHint(TextRenderingHintAntiAlias);
   if (!gdi::ScopeFits(width, height)) return ClearIfPending();
@@ -99,10 +88,12 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   FrameReader::ReadAfterTraffic(*traffic_, inputs_);
   if (TracksWanted(inputs_.options)) ObserveTraffic();
 
-  if (parameters_.RangeRings()) DrawBackground(step);
+  if (parameters_.RangeRings()) {
+    background_.DrawRings(*graphics, {inputs_, viewport_, resources_, parameters_.BckThickness()}, clearPending_);
+  }
   ClearIfPending();
-  if (parameters_.Sweep()) DrawSweep();
-  if (inputs_.options.headingUp) DrawOwnMark();
+  if (parameters_.Sweep()) Background::DrawSweep(*graphics, resources_);
+  if (inputs_.options.headingUp) Background::DrawOwnMark(*graphics, resources_);
   if (inputs_.options.fastText) {
     textCache_.Prepare(static_cast<int32_t>(kTrafficSlots) * kDataBlockLines, viewport_.Transform(), LabelEm(),
                        static_cast<int32_t>(kTrafficSlots));
@@ -112,46 +103,6 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   DrawInteraction();
 }
 
-// With fast text, the rings and azimuth lines go through the background
-// cache, which copies them once they stand still; otherwise, or when the
-// cache cannot help this frame, they are drawn on the element.
-void ScopeView::DrawBackground(int32_t step) {
-  gdi::GraphicsRecord& element = *Graphics();
-  gdi::BackgroundCache::Plan plan =
-      inputs_.options.fastText ? background_.PlanFor(BackgroundKey(step)) : gdi::BackgroundCache::Plan::Direct;
-  if (plan == gdi::BackgroundCache::Plan::Render) {
-    gdi::GraphicsRecord* cache = background_.Begin(viewport_.PixelWidth(), viewport_.PixelHeight(),
-                                                   viewport_.Transform(), viewport_.DpiY(), kOpaqueBlack);
-    if (cache != nullptr) {
-      DrawRangeRings(*cache);
-      DrawAzimuthLines(*cache);
-      background_.Keep();
-    } else {
-      plan = gdi::BackgroundCache::Plan::Direct;
-    }
-  }
-  if (plan != gdi::BackgroundCache::Plan::Direct && background_.Copy(element, viewport_.Transform())) {
-    clearPending_ = false;  // the copy replaced every pixel
-    return;
-  }
-  ClearIfPending();
-  DrawRangeRings(element);
-  DrawAzimuthLines(element);
-}
-
-void ScopeView::ClearIfPending() {
-  if (clearPending_) Graphics()->Clear(kOpaqueBlack);
-  clearPending_ = false;
-}
-
-// What the rings, their labels and the azimuth lines are drawn from: the
-// element's size and resolution, the range, the pens' width and the turn.
-// The fonts and colours are made once with the scope.
-gdi::BackgroundCache::Key ScopeView::BackgroundKey(int32_t step) const {
-  return {{static_cast<double>(viewport_.PixelWidth()), static_cast<double>(viewport_.PixelHeight()),
-           static_cast<double>(viewport_.DpiY()), static_cast<double>(step),
-           static_cast<double>(viewport_.UnitsPerNm()), parameters_.BckThickness(),
-           inputs_.rotation.Turns() ? 1.0 : 0.0, inputs_.rotation.UpDegrees()}};
-}
+void ScopeView::ClearIfPending() { pelmora::ClearIfPending(*Graphics(), clearPending_); }
 
 }  // namespace pelmora

@@ -13,12 +13,12 @@
 #include "TargetPicks.h"
 #include "TextWidths.h"
 #include "TrackStore.h"
-#include "drawing/BackgroundCache.h"
 #include "drawing/GdiObjects.h"
 #include "drawing/GdiplusSession.h"
 #include "drawing/ScopeResources.h"
 #include "drawing/TextCache.h"
 #include "host/HostInterfaces.h"
+#include "scope/background/Background.h"
 #include "scope/frame/DrawParameters.h"
 #include "scope/frame/FrameInputs.h"
 #include "scope/frame/ScopeOptions.h"
@@ -73,24 +73,7 @@ class ScopeView {
  private:
   void ApplyParameters(const DrawParameterValues& parameters);
 
-  // Range rings and azimuth lines, onto the element or, with fast text,
-  // through the background cache; then the sweep and the own mark.
-  void DrawBackground(int32_t step);
   void ClearIfPending();
-  gdi::BackgroundCache::Key BackgroundKey(int32_t step) const;
-  void DrawRangeRings(gdi::GraphicsRecord& graphics);
-  void DrawAzimuthLines(gdi::GraphicsRecord& graphics);
-  void DrawSweep();
-  void DrawOwnMark();
-
-  // Heading-up: a true bearing or heading as drawn, and points between the
-  // scope as drawn and north up; all as they were while the scope does not
-  // turn.
-  float ScreenDegrees(double trueDegrees) const;
-  gdip::PointF Turned(gdip::PointF northUp) const {
-    return inputs_.rotation.Turns() ? inputs_.rotation.ToScreen(northUp) : northUp;
-  }
-  gdip::PointF Unturned(gdip::PointF screen) const;
 
   // A target that this frame shows, where it is drawn.
   struct ShownTarget {
@@ -182,7 +165,7 @@ class ScopeView {
   // for, since a width change that GDI+ refused leaves a pen wider.
   float widestTrace_ = 0.0f;
   gdi::TextCache textCache_;
-  gdi::BackgroundCache background_;
+  Background background_;
   bool clearPending_ = false;  // this frame's clear, while a copy may make it needless
   Viewport viewport_;
 

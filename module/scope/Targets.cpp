@@ -186,14 +186,14 @@ void ScopeView::DrawHistory(const ShownTarget& shown, const ScopeProjection& pro
   PointF newest;
   const bool newestPlaced = projection.Project(track->Sample(0).position, newest);
   if (newestPlaced) {
-    newest = Turned(newest);
+    newest = inputs_.rotation.Turned(newest);
     const float reach = projection.ReachUnits(track->SpreadRadians(), newest) + kHistoryDotRadius;
     if (!viewport_.Cull().MayTouch({newest.X - reach, newest.Y - reach, newest.X + reach, newest.Y + reach})) return;
   }
   for (int32_t age = 0; age < dots; ++age) {
     PointF dot = newest;
     if (age == 0 ? !newestPlaced : !projection.Project(track->Sample(age).position, dot)) continue;
-    if (age > 0) dot = Turned(dot);
+    if (age > 0) dot = inputs_.rotation.Turned(dot);
     const float left = dot.X - kHistoryDotRadius;
     const float top = dot.Y - kHistoryDotRadius;
     const float size = 2.0f * kHistoryDotRadius;
@@ -209,7 +209,7 @@ PointF ScopeView::PlaceTarget(uint32_t slot, const TrafficTarget& target, gdi::M
   PointF& point = targetPositions_[slot];
   point = {0.0f, -(rb.rangeNm * viewport_.UnitsPerNm())};
   placement.Reset();
-  placement.Rotate(ScreenDegrees(BearingDegrees(rb.bearingRadians)), MatrixOrderPrepend);
+  placement.Rotate(inputs_.rotation.DrawnDegrees(BearingDegrees(rb.bearingRadians)), MatrixOrderPrepend);
   placement.TransformPoints(&point, 1);
   return point;
 }
@@ -256,7 +256,7 @@ void ScopeView::DrawLeader(PointF p, const TrafficTarget& target, double variati
   }
   PointF end = {p.X, p.Y - length};
   leader.Reset();
-  leader.RotateAt(ScreenDegrees(target.Heading() + variationDegrees), p, MatrixOrderPrepend);
+  leader.RotateAt(inputs_.rotation.DrawnDegrees(target.Heading() + variationDegrees), p, MatrixOrderPrepend);
   leader.TransformPoints(&end, 1);
   if (!viewport_.Cull().MayTouch(LineBounds(p, end, widestTrace_))) return;
   Graphics()->DrawLine(ink.pen, p, end);

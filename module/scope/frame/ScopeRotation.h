@@ -5,6 +5,7 @@
 #pragma once
 
 #include "GdiplusFlat.h"
+#include "core/Numeric.h"
 
 namespace pelmora {
 
@@ -33,6 +34,13 @@ class ScopeRotation {
   // The inverse: a point on the turned scope (a mouse position) as it lies
   // north up.
   gdip::PointF ToNorthUp(gdip::PointF screen) const;
+
+  // What the scope draws with. North up, angles and points pass as they are,
+  // so that the picture stays what it was without the option, to the last
+  // bit.
+  float DrawnDegrees(double trueDegrees) const { return ToFloat(Turns() ? ScreenDegrees(trueDegrees) : trueDegrees); }
+  gdip::PointF Turned(gdip::PointF northUp) const { return Turns() ? ToScreen(northUp) : northUp; }
+  gdip::PointF Unturned(gdip::PointF screen) const { return Turns() ? ToNorthUp(screen) : screen; }
 
  private:
   double upDegrees_ = 0.0;

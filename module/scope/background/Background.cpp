@@ -1,0 +1,126 @@
+#include "Background.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+#include "core/ModuleState.h"
+#include "scope/frame/ZoomSteps.h"
+
+namespace pelmora {
+
+using namespace gdip;
+
+namespace {
+
+constexpr float kAzimuthStepDegrees = 30.0f;
+constexpr int kAzimuthLines = 12;
+// One sweep drawing turns the line this far counterclockwise.
+constexpr float kSweepStepDegrees = 4.0f;
+// The own aircraft's mark: a slim triangle about the centre, apex up.
+constexpr PointF kOwnMark[3] = {{0.0f, -12.0f}, {-7.0f, 8.0f}, {7.0f, 8.0f}};
+
+// "0.5", "1", "350": whole miles without a decimal, others with one. The
+// text is formatted narrow and widened, since the platform's wide printf
+// does not produce GDI+'s 16-bit characters everywhere.
+template <size_t N>
+void FormatRingLabel(double rangeNm, Char (&label)[N]) {
+  char narrow[N];
+  const char* format = rangeNm == std::trunc(rangeNm) ? "%.0f" : "%.1f";
+  int length = std::snprintf(narrow, N, format, rangeNm);
+  if (length < 0) length = 0;
+  if (length > static_cast<int>(N) - 1) length = static_cast<int>(N) - 1;
+  for (int i = 0; i < length; ++i) label[i] = static_cast<Char>(static_cast<unsigned char>(narrow[i]));
+  label[length] = 0;
+}
+
+}  // namespace
+
+void ClearIfPending(gdi::GraphicsRecord& element, bool& clearPending) {
+  if (clearPending) element.Clear(kScopeBlack);
+  clearPending = false;
+}
+
+void Background::DrawRings(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending) {
+  const Viewport& viewport = scene.viewport;
+  gdi::BackgroundCache::Plan plan =
+      scene.inputs.options.fastText ? cache_.PlanFor(KeyOf(scene)) : gdi::BackgroundCache::Plan::Direct;
+  if (plan == gdi::BackgroundCache::Plan::Render) {
+    gdi::GraphicsRecord* cache =
+        cache_.Begin(viewport.PixelWidth(), viewport.PixelHeight(), viewport.Transform(), viewport.DpiY(), kScopeBlack);
+    if (cache != nullptr) {
+      DrawRangeRings(*cache, scene);
+      DrawAzimuthLines(*cache, scene);
+      cache_.Keep();
+    } else {
+      plan = gdi::BackgroundCache::Plan::Direct;
+    }
+  }
+  if (plan != gdi::BackgroundCache::Plan::Direct && cache_.Copy(element, viewport.Transform())) {
+    clearPending = false;  // the copy replaced every pixel
+    return;
+  }
+  ClearIfPending(element, clearPending);
+  DrawRangeRings(element, scene);
+  DrawAzimuthLines(element, scene);
+}
+
+// What the rings, their labels and the azimuth lines are drawn from: the
+// element's size and resolution, the range, the pens' width and the turn.
+// The fonts and colours are made once with the scope.
+gdi::BackgroundCache::Key Background::KeyOf(const Scene& scene) {
+  const Viewport& viewport = scene.viewport;
+  const ScopeRotation& rotation = scene.inputs.rotation;
+  return {{static_cast<double>(viewport.PixelWidth()), static_cast<double>(viewport.PixelHeight()),
+           static_cast<double>(viewport.DpiY()), static_cast<double>(scene.inputs.zoomStep),
+           static_cast<double>(viewport.UnitsPerNm()), scene.bckThickness, rotation.Turns() ? 1.0 : 0.0,
+           rotation.UpDegrees()}};
+}
+
+// Rings at whole multiples of the step's spacing up to its range, each
+// labelled just right of its east point, the text hanging below the centre
+// line.
+void Background::DrawRangeRings(gdi::GraphicsRecord& graphics, const Scene& scene) {
+  const ZoomStep* zoom = ZoomStepOf(scene.inputs.zoomStep);
+  if (zoom == nullptr) return;
+  const double rangeNm = zoom->rangeNm;
+  const double spacingNm = zoom->ringSpacingNm;
+  auto& label = Module().ringLabel;
+  for (double ringNm = spacingNm; ringNm <= rangeNm; ringNm += spacingNm) {
+    const float radius = static_cast<float>(static_cast<double>(scene.viewport.UnitsPerNm()) * ringNm);
+    graphics.DrawEllipse(scene.resources.backgroundPen.get(), -radius, -radius, 2.0f * radius, 2.0f * radius);
+    FormatRingLabel(ringNm, label);
+    graphics.DrawText(label, scene.resources.rangeFont.get(), {radius, 0.0f}, scene.resources.backgroundBrush.get());
+  }
+}
+
+// Lines from the centre every 30 degrees, north, east, south and west among
+// them, turned with the scope. At the design width they run past every
+// corner of the scope.
+void Background::DrawAzimuthLines(gdi::GraphicsRecord& graphics, const Scene& scene) {
+  gdi::MatrixRecord rotation;
+  rotation.RotateAt(kAzimuthStepDegrees, Viewport::kCentre, MatrixOrderPrepend);
+  PointF end = scene.inputs.rotation.Turned({Viewport::kDesignWidth, 0.0f});
+  for (int line = 0; line < kAzimuthLines; ++line) {
+    rotation.TransformPoints(&end, 1);
+    graphics.DrawLine(scene.resources.backgroundPen.get(), Viewport::kCentre, end);
+  }
+}
+
+void Background::DrawSweep(gdi::GraphicsRecord& element, const ScopeResources& resources) {
+  float& angleDegrees = Module().sweepAngleDegrees;
+  gdi::MatrixRecord rotation;
+  rotation.RotateAt(angleDegrees, Viewport::kCentre, MatrixOrderPrepend);
+  PointF end = {Viewport::kDesignWidth, 0.0f};
+  rotation.TransformPoints(&end, 1);
+  element.DrawLine(resources.backgroundPen.get(), Viewport::kCentre, end);
+
+  angleDegrees -= kSweepStepDegrees;
+  if (angleDegrees < 0.0f) angleDegrees += 360.0f;
+}
+
+void Background::DrawOwnMark(gdi::GraphicsRecord& element, const ScopeResources& resources) {
+  element.DrawPolygon(resources.backgroundPen.get(), kOwnMark, 3);
+}
+
+}  // namespace pelmora

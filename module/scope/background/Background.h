@@ -1,0 +1,60 @@
+// The scope's fixed picture: range rings with their labels and twelve
+// azimuth lines (kept as one bitmap while they stand still, with fast text),
+// the sweep line and, heading-up, the own aircraft's mark, all in the
+// background grey.
+#pragma once
+
+#include "drawing/BackgroundCache.h"
+#include "drawing/GdiObjects.h"
+#include "drawing/ScopeResources.h"
+#include "scope/frame/FrameInputs.h"
+#include "scope/frame/Viewport.h"
+
+namespace pelmora {
+
+// What the scope is cleared to.
+constexpr gdip::Argb kScopeBlack = 0xFF000000;
+
+// The frame's clear while it is still owed (a copy of the kept background may
+// have made it needless): made now, and owed no more.
+void ClearIfPending(gdi::GraphicsRecord& element, bool& clearPending);
+
+class Background {
+ public:
+  // What the rings and azimuth lines are drawn from.
+  struct Scene {
+    const FrameInputs& inputs;
+    const Viewport& viewport;
+    const ScopeResources& resources;
+    double bckThickness;
+  };
+
+  // Whether the frame may hold its clear back: with fast text, a background
+  // copied last frame is most likely copied again, and the copy replaces
+  // every pixel.
+  bool MayReplaceClear(const FrameInputs& inputs, bool rangeRings) const {
+    return inputs.options.fastText && rangeRings && cache_.Holds();
+  }
+
+  // The rings, their labels and the azimuth lines: with fast text through
+  // the cache, which copies them once they stand still; otherwise, or when
+  // the cache cannot help this frame, drawn on the element after the clear
+  // still owed.
+  void DrawRings(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending);
+
+  // One line at the module-wide sweep angle, which then turns 4 degrees
+  // counterclockwise: every scope that draws a sweep advances the same line.
+  static void DrawSweep(gdi::GraphicsRecord& element, const ScopeResources& resources);
+  // Heading-up: the own aircraft at the centre, pointing up along its
+  // heading.
+  static void DrawOwnMark(gdi::GraphicsRecord& element, const ScopeResources& resources);
+
+ private:
+  static gdi::BackgroundCache::Key KeyOf(const Scene& scene);
+  static void DrawRangeRings(gdi::GraphicsRecord& graphics, const Scene& scene);
+  static void DrawAzimuthLines(gdi::GraphicsRecord& graphics, const Scene& scene);
+
+  gdi::BackgroundCache cache_;
+};
+
+}  // namespace pelmora
