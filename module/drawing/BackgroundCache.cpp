@@ -17,8 +17,7 @@ BackgroundCache::~BackgroundCache() { Release(); }
 
 void BackgroundCache::Release() {
   graphics_.reset();  // before its bitmap
-  if (bitmap_ != nullptr) GdipDisposeImage(bitmap_);
-  bitmap_ = nullptr;
+  bitmap_.Dispose();
   pixels_.reset();
   width_ = 0;
   height_ = 0;
@@ -37,7 +36,7 @@ BackgroundCache::Plan BackgroundCache::PlanFor(const Key& key) {
 }
 
 bool BackgroundCache::Make(int32_t width, int32_t height, float dpiY) {
-  if (bitmap_ != nullptr && width == width_ && height == height_) return true;
+  if (bitmap_.handle != nullptr && width == width_ && height == height_) return true;
   Release();
   if (width <= 0 || height <= 0 || static_cast<size_t>(width) * static_cast<size_t>(height) > kMaxBytes / 4) {
     return false;
@@ -45,10 +44,9 @@ bool BackgroundCache::Make(int32_t width, int32_t height, float dpiY) {
   pixels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width) * height]);
   graphics_ = AllocateRecord<GraphicsRecord>();
   if (!pixels_ || !graphics_) return Release(), false;
-  GdipCreateBitmapFromScan0(width, height, width * 4, kPixelFormat32bppPArgb,
-                            reinterpret_cast<unsigned char*>(pixels_.get()), &bitmap_);
-  if (bitmap_ == nullptr) return Release(), false;
-  graphics_->lastStatus = GdipGetImageGraphicsContext(bitmap_, &graphics_->handle);
+  bitmap_.MakeOver(pixels_.get(), width, height, width);
+  if (bitmap_.handle == nullptr) return Release(), false;
+  graphics_->lastStatus = GdipGetImageGraphicsContext(bitmap_.handle, &graphics_->handle);
   if (graphics_->handle == nullptr || graphics_->DpiY() != dpiY) return Release(), false;
   width_ = width;
   height_ = height;
@@ -74,7 +72,7 @@ GraphicsRecord* BackgroundCache::Begin(int32_t width, int32_t height, const Scal
 // A picture that a failing call left short is copied this once, as the
 // direct drawing would have shown it, and drawn again next frame.
 void BackgroundCache::Keep() {
-  copyable_ = bitmap_ != nullptr;
+  copyable_ = bitmap_.handle != nullptr;
   holds_ = copyable_ && graphics_->lastStatus == Ok;
   if (holds_) held_ = planned_;
 }
@@ -85,7 +83,7 @@ bool BackgroundCache::Copy(GraphicsRecord& graphics, const ScaleTranslate& trans
   // The bitmap is opaque, so its pixels replace the element's as they are,
   // and a plain copy does that without blending each one.
   graphics.SetCompositingMode(CompositingModeSourceCopy);
-  const bool copied = graphics.DrawImage(bitmap_, 0, 0, width_, height_) == Ok;
+  const bool copied = graphics.DrawImage(bitmap_.handle, 0, 0, width_, height_) == Ok;
   graphics.SetCompositingMode(CompositingModeSourceOver);
   transform.ApplyTo(graphics);
   return copied;

@@ -80,8 +80,8 @@ class BackgroundCache {
   int32_t width_ = 0;
   int32_t height_ = 0;
   std::unique_ptr<uint32_t[]> pixels_;
-  gdip::GpBitmap* bitmap_ = nullptr;
-  RecordPtr<GraphicsRecord> graphics_;
+  BitmapRecord bitmap_;                 // over pixels_
+  RecordPtr<GraphicsRecord> graphics_;  // drawing into bitmap_: goes before it
 };
 
 }  // namespace pelmora::gdi

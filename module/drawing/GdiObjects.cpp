@@ -156,6 +156,17 @@ FontFamilyRecord::~FontFamilyRecord() {
   if (handle != nullptr) GdipDeleteFontFamily(handle);
 }
 
+Status BitmapRecord::MakeOver(uint32_t* first, int32_t width, int32_t height, int32_t stridePixels) {
+  Dispose();
+  return Note(GdipCreateBitmapFromScan0(width, height, stridePixels * 4, kPixelFormat32bppPArgb,
+                                        reinterpret_cast<unsigned char*>(first), &handle));
+}
+
+void BitmapRecord::Dispose() {
+  if (handle != nullptr) GdipDisposeImage(handle);
+  handle = nullptr;
+}
+
 void DeleteHandle(GpGraphics* handle) { GdipDeleteGraphics(handle); }
 void DeleteHandle(GpPen* handle) { GdipDeletePen(handle); }
 void DeleteHandle(GpBrush* handle) { GdipDeleteBrush(handle); }

@@ -2,11 +2,13 @@
 // of the handle and the last failing status of calls made through it.
 // Records of pens, brushes, fonts, string formats and the graphics object
 // live in GdiplusAlloc'ed memory and are owned by RecordPtr; matrices and
-// font families are locals of the routine that uses them. A null record or handle is
+// font families are locals of the routine that uses them, and bitmaps
+// members of what keeps their pixels. A null record or handle is
 // passed on to GDI+ as a null handle, which fails there with a status that
 // is recorded like any other failure: nothing here dereferences null.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -130,6 +132,22 @@ class FontFamilyRecord : public Record<gdip::GpFontFamily> {
   ~FontFamilyRecord();
   FontFamilyRecord(const FontFamilyRecord&) = delete;
   FontFamilyRecord& operator=(const FontFamilyRecord&) = delete;
+};
+
+// A bitmap over premultiplied ARGB pixels that its owner keeps, disposed
+// when the record goes or is made over other pixels; the handle is null
+// while there is none (lastStatus says why GDI+ made none).
+class BitmapRecord : public Record<gdip::GpBitmap> {
+ public:
+  BitmapRecord() = default;
+  ~BitmapRecord() { Dispose(); }
+  BitmapRecord(const BitmapRecord&) = delete;
+  BitmapRecord& operator=(const BitmapRecord&) = delete;
+
+  // width x height pixels from first, rows stridePixels apart; the bitmap
+  // held before is disposed first.
+  gdip::Status MakeOver(uint32_t* first, int32_t width, int32_t height, int32_t stridePixels);
+  void Dispose();
 };
 
 // Deleting a record deletes its GDI+ object first, then returns the memory.

@@ -9,26 +9,25 @@
 // its sub-pixel phase, changes its pixels only through rounding: at some
 // phases the glyphs move by a pixel, at others not at all. A copy is used
 // only at phases where the string has been seen to draw the stored pixels,
-// or the stored pixels moved by one pixel; at any other phase it is drawn
-// again into a scratch bitmap and compared. A renderer that does not round
-// never matches at a new phase, and then the cache only helps a string that
-// stands still.
+// or the stored pixels moved by one pixel (TextInk.h); at any other phase
+// it is drawn again into a scratch bitmap and compared. A renderer that
+// does not round never matches at a new phase, and then the cache only
+// helps a string that stands still.
 //
 // Texts move between slots: the scope's traffic slots are filled afresh on
 // every refresh, and an aircraft that joins or leaves the list moves those
 // after it by one. A slot draws through whichever stored rendering holds
-// its text (an index by text finds it), so a text that moves keeps its
+// its text (found through TextIndex), so a text that moves keeps its
 // rendering and what was learned about its phases. A rendering that another
 // slot drew this frame stays with it; the same text in two slots has two.
 //
-// The lines of a data block may be copied as one: between BeginBlock and
-// EndBlock the copies wait, and when their inks do not overlap they are put
-// side by side into one bitmap and copied in one call, which gives the
-// pixels of the separate copies (each pixel takes at most one of them, and
-// a blank pixel leaves the scope as it was). A GDI+ call costs more than
-// the pixels it copies, under Wine by far. Each block keeps its bitmap, and
-// puts it together again only when a line's rendering or the lines' places
-// relative to each other change.
+// The lines of a block wait until the block ends and are then copied as one
+// where they can be (TextBlocks.h). A direct drawing in between makes the
+// waiting copies first, so the order of what overlaps stays.
+//
+// The layers: TextInk (pure functions of pixels), TextIndex (the index by
+// text), TextBlocks (the blocks' bitmaps) and this class, which owns the
+// renderings and the scratch bitmap and combines the rest.
 //
 // The storage is made by Prepare, a slot's bitmap on its first use, and all
 // of it is bounded: at most kMaxBytes of the lines' renderings, and as much
@@ -40,42 +39,14 @@
 
 #include "GdiObjects.h"
 #include "GdiplusFlat.h"
+#include "TextBlocks.h"
+#include "TextDrawer.h"
+#include "TextIndex.h"
+#include "TextInk.h"
 
 namespace pelmora::gdi {
 
-// Where along one axis a stored rendering gives the direct drawing's pixels.
-// A text whose layout origin lands at a whole pixel n plus a phase p
-// (0 <= p < 1) draws the stored pixels moved to n + shift exactly when
-// p - shift lies in one span: glyphs are rounded to whole pixels, each by a
-// monotonic step, so the offsets that round like the stored one's form one
-// interval less than a pixel long, and every offset between two seen to
-// round alike rounds alike too.
-class PhaseSpan {
- public:
-  // The rendering was made at this phase: known there only.
-  void Reset(float phase);
-  // Seen: at this phase the pixels are the stored ones moved by shift.
-  void Learn(float phase, int shift);
-  // The shift, -1, 0 or 1, that gives the pixels at this phase; false when
-  // it is not known.
-  bool Find(float phase, int& shift) const;
-  // The offsets not known yet lie between High() and Low() + 1.
-  float Low() const { return low_; }
-  float High() const { return high_; }
-
- private:
-  float low_ = 1.0f;
-  float high_ = 0.0f;
-};
-
-// Whether a fresh rendering is a stored one moved by (dx, dy) whole pixels,
-// each -1, 0 or 1; both of width x height premultiplied pixels.
-bool FindShift(const uint32_t* stored, const uint32_t* fresh, int32_t width, int32_t height, int& dx, int& dy);
-
-// Whether any pixel within border pixels of the edge has ink.
-bool InkAtBorder(const uint32_t* pixels, int32_t width, int32_t height, int32_t border);
-
-class TextCache {
+class TextCache final : public TextDrawer {
  public:
   // Longer texts are drawn directly.
   static constexpr int32_t kMaxCharacters = 15;
@@ -110,59 +81,56 @@ class TextCache {
     ++frame_;
   }
 
-  // Draws text as graphics.DrawText(text, font, origin, brush, format)
-  // would, through slot's bitmap when it can. graphics' world transform
-  // must be the prepared one, or set aside by the Draw before: a copy sets
-  // it aside and leaves it so, for the next copy in a run (the lines of a
-  // data block) to do without setting it twice.
+  // Draws as TextDrawer::Draw, through slot's bitmap when it can.
+  // graphics' world transform must be the prepared one, or set aside by
+  // the Draw before: a copy sets it aside and leaves it so, for the next
+  // copy in a run (the lines of a data block) to do without setting it
+  // twice, until Finish or the block's end.
   void Draw(GraphicsRecord& graphics, int32_t slot, const gdip::Char* text, const FontRecord* font, gdip::PointF origin,
-            const BrushRecord* brush, const StringFormatRecord* format);
-  // Asks for the stored renderings of `count` slots from `first` to be
-  // brought into the processor's cache ahead of their Draws: between two
-  // frames everything else the frame touches pushes them out.
-  void Prefetch(int32_t first, int32_t count) const;
+            const BrushRecord* brush, const StringFormatRecord* format) override;
+  // Between two frames everything else the frame touches pushes the stored
+  // renderings out of the processor's cache.
+  void Prefetch(int32_t first, int32_t count) override;
+  // The copies of a block's lines wait for its end, which is a Finish too;
+  // `block` names the bitmap the block keeps (TextBlock opens and ends one).
+  void BeginBlock(int32_t block) override;
+  void EndBlock(GraphicsRecord& graphics) override;
   // After a run of Draws: graphics' world transform is the prepared one
-  // again, and a block's waiting copies are made.
+  // again, and waiting copies are made.
   void Finish(GraphicsRecord& graphics);
-
-  // The Draws until EndBlock are the lines of one block; EndBlock makes
-  // their copies. A direct drawing in between makes the waiting ones first,
-  // so the order of what overlaps stays.
-  void BeginBlock(int32_t block);
-  void EndBlock(GraphicsRecord& graphics);
 
   const Counts& DrawCounts() const { return counts_; }
 
  private:
+  struct Text;
+  struct Landing;
   struct Entry;
 
   void Release();
-  bool Render(const gdip::Char* text, const FontRecord* font, const BrushRecord* brush,
-              const StringFormatRecord* format, gdip::PointF phase);
-  void Store(Entry& entry, const gdip::Char* text, const FontRecord* font, const BrushRecord* brush,
-             const StringFormatRecord* format, bool direct);
+  bool LayOut(const ScaleTranslate& transform, float emDesignUnits);
+  bool MakeStorage(int32_t count);
+  bool MakeScratch(int32_t count, const ScaleTranslate& transform);
+  uint32_t* Pixels(int32_t index) const;
+
+  bool Land(gdip::PointF origin, Landing& landing) const;
+  bool TakeRendering(int32_t slot, const Text& text, bool& holds);
+  // Slot and the slot drawing through `entry` exchange their renderings.
+  void Exchange(int32_t slot, int32_t entry);
+  void DrawDirect(GraphicsRecord& graphics, const Text& text, gdip::PointF origin);
+  bool Render(const Text& text, gdip::PointF phase);
+  void Store(Entry& entry, const Text& text, bool direct);
+  void LearnShift(Entry& entry, const Text& text, gdip::PointF phase, int shiftX, int shiftY);
+  void Probe(Entry& entry, const Text& text, bool alongX, gdip::PointF phase);
+
   void Copy(GraphicsRecord& graphics, Entry& entry, int32_t left, int32_t top);
   void CopyNow(GraphicsRecord& graphics, const Entry& entry, int32_t left, int32_t top);
   void SetTransformAside(GraphicsRecord& graphics);
   void FlushBlock(GraphicsRecord& graphics);
-  struct Block;
-  bool CopyAsOne(GraphicsRecord& graphics);
-  bool MakeBlocks();
-  bool PutTogether(Block& block);
-  void Probe(Entry& entry, bool alongX, gdip::PointF phase, const gdip::Char* text, const FontRecord* font,
-             const BrushRecord* brush, const StringFormatRecord* format);
-  uint32_t* Pixels(int32_t index) const;
-  // The index by text: an entry not drawn this frame that holds text
-  // (drawn with font, brush and format); -1 when none does.
-  int32_t FindEntry(const gdip::Char* text, const void* font, const void* brush, const void* format) const;
-  void Index(int32_t entry);
-  void Unindex(int32_t entry);
-  // Slot and the slot drawing through `entry` exchange their renderings.
-  void Exchange(int32_t slot, int32_t entry);
 
   ScaleTranslate transform_;
   float emDesignUnits_ = 0.0f;
   int32_t requestedSlots_ = 0;
+  int32_t requestedBlocks_ = 0;
   int32_t slots_ = 0;  // slots with a bitmap
   int32_t width_ = 0;
   int32_t height_ = 0;
@@ -174,35 +142,19 @@ class TextCache {
   // Which entry each slot draws through, and the other way round.
   std::unique_ptr<int32_t[]> slotEntry_;
   std::unique_ptr<int32_t[]> entrySlot_;
-  // The index by text: chains of entries per bucket of the texts' hashes.
-  uint32_t buckets_ = 0;  // a power of two
-  std::unique_ptr<int32_t[]> bucketFirst_;
-  std::unique_ptr<int32_t[]> entryNext_;
+  TextIndex index_;
   uint32_t frame_ = 0;
-  gdip::GpBitmap* scratch_ = nullptr;
-  RecordPtr<GraphicsRecord> scratchGraphics_;
+  BitmapRecord scratch_;
+  RecordPtr<GraphicsRecord> scratchGraphics_;  // declared after its bitmap, so gone before it
   int32_t probesLeft_ = kProbesPerFrame;
   bool transformSetAside_ = false;  // by a copy, until Finish
 
-  // A block's copies while it is open, and the bitmap they are put into.
-  static constexpr int kMaxBlockLines = 8;
-  struct Waiting {
-    const Entry* entry;
-    int32_t left;  // where the slot's whole bitmap would go
-    int32_t top;
-  };
+  // A block's copies while it is open.
   bool blockOpen_ = false;
   int32_t openBlock_ = -1;
   int waitingCount_ = 0;
-  Waiting waiting_[kMaxBlockLines] = {};
-  int32_t requestedBlocks_ = 0;
-  int32_t blockCount_ = 0;  // made: at most kMaxBytes of them
-  int32_t blockWidth_ = 0;
-  int32_t blockHeight_ = 0;
-  bool blocksRefused_ = false;
-  std::unique_ptr<uint32_t[]> blockPixels_;
-  std::unique_ptr<Block[]> blocks_;
-  std::unique_ptr<bool[]> blockRowUsed_;  // rows of a block's bitmap a line has reached
+  WaitingLine waiting_[TextBlocks::kMaxLines] = {};
+  TextBlocks blocks_;
   Counts counts_;
 };
 

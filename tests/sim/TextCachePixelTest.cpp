@@ -213,7 +213,7 @@ TEST(TextCachePixels, BlocksCopiedAsOneGiveTheLinesPixels) {
         origin = b % 5 == 4 ? PointF{origin.X + 3.0f, origin.Y + 2.0f}
                             : PointF{static_cast<float>((b * 397) % 1100) - 550.0f + drift * std::cos(0.3f * b),
                                      static_cast<float>((b * 211) % 1000) - 500.0f + drift * std::sin(0.3f * b)};
-        blocks.BeginBlock(b);
+        pelmora::gdi::TextBlock lines(blocks, together.graphics, b);
         for (int line = 0; line < kLines; ++line) {
           const PointF at = {origin.X, origin.Y + 7.2f * static_cast<float>(line)};
           // From frame 4 on the second line of every third block reads
@@ -226,9 +226,8 @@ TEST(TextCachePixels, BlocksCopiedAsOneGiveTheLinesPixels) {
           blocks.Draw(together.graphics, b * kLines + line, text, &together.font, at, &together.brushes[b % 5],
                       &together.format);
         }
-        blocks.EndBlock(together.graphics);
+        lines.End();
         separate.Finish(apart.graphics);
-        blocks.Finish(together.graphics);
       }
       const PixelDifference d = ComparePixels(apart.Pixels(), together.Pixels());
       if (d.pixels != 0) {

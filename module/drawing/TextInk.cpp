@@ -1,0 +1,88 @@
+#include "TextInk.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
+
+namespace pelmora::gdi {
+
+InkBox InkOf(const uint32_t* pixels, int32_t width, int32_t height) {
+  InkBox box = {width, height, 0, 0};
+  for (int32_t y = 0; y < height; ++y) {
+    const uint32_t* row = pixels + static_cast<size_t>(y) * width;
+    for (int32_t x = 0; x < width; ++x) {
+      if (row[x] == 0) continue;
+      if (x < box.left) box.left = x;
+      if (x + 1 > box.right) box.right = x + 1;
+      if (y < box.top) box.top = y;
+      box.bottom = y + 1;
+    }
+  }
+  return box;
+}
+
+bool FindShift(const uint32_t* stored, const uint32_t* fresh, int32_t width, int32_t height, int& dx, int& dy) {
+  const InkBox a = InkOf(stored, width, height);
+  const InkBox b = InkOf(fresh, width, height);
+  if (a.Empty() || b.Empty()) {
+    dx = 0;
+    dy = 0;
+    return a.Empty() && b.Empty();
+  }
+  if (b.right - b.left != a.right - a.left || b.bottom - b.top != a.bottom - a.top) return false;
+  dx = b.left - a.left;
+  dy = b.top - a.top;
+  if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return false;
+  // Outside b the fresh pixels are blank, and so are the stored ones moved
+  // by (dx, dy), which lie outside a: only the ink boxes are compared.
+  const size_t row = static_cast<size_t>(b.right - b.left) * sizeof(uint32_t);
+  for (int32_t y = b.top; y < b.bottom; ++y) {
+    const uint32_t* now = fresh + static_cast<size_t>(y) * width + b.left;
+    const uint32_t* was = stored + static_cast<size_t>(y - dy) * width + a.left;
+    if (std::memcmp(now, was, row) != 0) return false;
+  }
+  return true;
+}
+
+bool InkAtBorder(const uint32_t* pixels, int32_t width, int32_t height, int32_t border) {
+  for (int32_t y = 0; y < height; ++y) {
+    const bool edgeRow = y < border || y >= height - border;
+    const uint32_t* row = pixels + static_cast<size_t>(y) * width;
+    for (int32_t x = 0; x < width; ++x) {
+      if (row[x] != 0 && (edgeRow || x < border || x >= width - border)) return true;
+    }
+  }
+  return false;
+}
+
+void PhaseSpan::Reset(float phase) {
+  low_ = phase;
+  high_ = phase;
+}
+
+void PhaseSpan::Learn(float phase, int shift) {
+  const float offset = phase - static_cast<float>(shift);
+  const float low = std::fmin(low_, offset);
+  const float high = std::fmax(high_, offset);
+  if (high - low >= 1.0f) return;  // no rounding allows that: not learned
+  low_ = low;
+  high_ = high;
+}
+
+bool PhaseSpan::Find(float phase, int& shift) const {
+  if (low_ <= phase && phase <= high_) {
+    shift = 0;
+    return true;
+  }
+  for (int candidate : {1, -1}) {
+    const float offset = phase - static_cast<float>(candidate);
+    if (low_ <= offset && offset <= high_) {
+      shift = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace pelmora::gdi

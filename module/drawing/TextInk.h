@@ -1,0 +1,60 @@
+// What the text cache knows of pixels, as pure functions of them: where a
+// rendering's ink lies, whether one rendering is another moved by a whole
+// pixel, and at which sub-pixel phases a rendering gives the direct
+// drawing's pixels. Pixels are premultiplied ARGB, 0 where blank, rows of
+// `width` pixels.
+#pragma once
+
+#include <cstdint>
+
+namespace pelmora::gdi {
+
+// The bounding box of the ink: rows and columns with a pixel that is not 0.
+struct InkBox {
+  int32_t left;
+  int32_t top;
+  int32_t right;  // one past
+  int32_t bottom;
+  bool Empty() const { return right <= left; }
+  bool operator==(const InkBox& o) const {
+    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+  }
+};
+
+// The box of the ink of width x height pixels; empty (right <= left) when
+// every pixel is blank.
+InkBox InkOf(const uint32_t* pixels, int32_t width, int32_t height);
+
+// Whether a fresh rendering is a stored one moved by (dx, dy) whole pixels,
+// each -1, 0 or 1; both of width x height premultiplied pixels.
+bool FindShift(const uint32_t* stored, const uint32_t* fresh, int32_t width, int32_t height, int& dx, int& dy);
+
+// Whether any pixel within border pixels of the edge has ink.
+bool InkAtBorder(const uint32_t* pixels, int32_t width, int32_t height, int32_t border);
+
+// Where along one axis a stored rendering gives the direct drawing's pixels.
+// A text whose layout origin lands at a whole pixel n plus a phase p
+// (0 <= p < 1) draws the stored pixels moved to n + shift exactly when
+// p - shift lies in one span: glyphs are rounded to whole pixels, each by a
+// monotonic step, so the offsets that round like the stored one's form one
+// interval less than a pixel long, and every offset between two seen to
+// round alike rounds alike too.
+class PhaseSpan {
+ public:
+  // The rendering was made at this phase: known there only.
+  void Reset(float phase);
+  // Seen: at this phase the pixels are the stored ones moved by shift.
+  void Learn(float phase, int shift);
+  // The shift, -1, 0 or 1, that gives the pixels at this phase; false when
+  // it is not known.
+  bool Find(float phase, int& shift) const;
+  // The offsets not known yet lie between High() and Low() + 1.
+  float Low() const { return low_; }
+  float High() const { return high_; }
+
+ private:
+  float low_ = 1.0f;
+  float high_ = 0.0f;
+};
+
+}  // namespace pelmora::gdi
