@@ -94,10 +94,12 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   ClearIfPending();
   if (parameters_.Sweep()) Background::DrawSweep(*graphics, resources_);
   if (inputs_.options.headingUp) Background::DrawOwnMark(*graphics, resources_);
+  texts_ = &directText_;
   if (inputs_.options.fastText) {
     textCache_.Prepare(static_cast<int32_t>(kTrafficSlots) * kDataBlockLines, viewport_.Transform(), LabelEm(),
                        static_cast<int32_t>(kTrafficSlots));
     textCache_.BeginFrame();
+    texts_ = &textCache_;
   }
   DrawTargets();
   DrawInteraction();

@@ -165,6 +165,10 @@ class ScopeView {
   // for, since a width change that GDI+ refused leaves a pen wider.
   float widestTrace_ = 0.0f;
   gdi::TextCache textCache_;
+  gdi::DirectText directText_;
+  // The data blocks' lines go through the cache with fast text, directly
+  // otherwise: picked at the start of each frame's traffic.
+  gdi::TextDrawer* texts_ = &directText_;
   Background background_;
   bool clearPending_ = false;  // this frame's clear, while a copy may make it needless
   Viewport viewport_;

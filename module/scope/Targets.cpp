@@ -155,8 +155,7 @@ bool ScopeView::FilteredOut(const TrafficTarget& target) const {
 void ScopeView::DrawTarget(const ShownTarget& shown, const TargetPass& pass) {
   const Ink ink = InkOf(shown.slot, shown.band);
   // The block's renderings are on their way while the symbol is drawn.
-  if (inputs_.options.fastText)
-    textCache_.Prefetch(static_cast<int32_t>(shown.slot) * kDataBlockLines, kDataBlockLines);
+  texts_->Prefetch(static_cast<int32_t>(shown.slot) * kDataBlockLines, kDataBlockLines);
   if (pass.history != nullptr) DrawHistory(shown, *pass.history);
   DrawSymbol(shown.point, shown.isAi, shown.picked, ink);
   DrawLeader(shown.point, *traffic_->GetTarget(shown.slot), pass.variationDegrees, ink, *pass.leader);
@@ -385,14 +384,14 @@ void ScopeView::DrawDataBlock(int32_t slot, int32_t place, const PointF* placed)
   const Char* arrow = TrendArrow(static_cast<uint32_t>(slot));
 
   // The lines' copies are made together, as one where they can be.
-  if (inputs_.options.fastText) textCache_.BeginBlock(slot);
+  gdi::TextBlock textBlock(*texts_, *Graphics(), slot);
   DrawBlockLine(block, 0, target.CallsignWide(), origin, aligned);
   const int32_t lines = inputs_.reducedMode ? 3 : kDataBlockLines;
   for (int32_t line = 1; line < lines; ++line) {
     const Char* text = BlockLineText(line, target, arrow, label, capacity);
     DrawBlockLine(block, line, text, {origin.X, origin.Y + static_cast<float>(line) * h}, aligned);
   }
-  if (inputs_.options.fastText) textCache_.Finish(*Graphics());
+  textBlock.End();
   if (!InConflict(static_cast<uint32_t>(slot))) return;
   FormatCpaLabel(label, capacity, conflicts_.CpaSeconds(slot));
   DrawBlockLine(block, kCpaLine, label, {origin.X, origin.Y + static_cast<float>(lines) * h}, aligned);
@@ -406,8 +405,8 @@ void ScopeView::DrawBlockLine(const BlockLine& block, int32_t line, const Char* 
   if (!aligned && format != nullptr) format->SetAlign(StringAlignmentCenter);
   aligned = true;
   const gdi::FontRecord* font = resources_.labelFont.get();
-  if (inputs_.options.fastText && line < kDataBlockLines) {
-    textCache_.Draw(*Graphics(), block.slot * kDataBlockLines + line, text, font, origin, block.brush, format);
+  if (line < kDataBlockLines) {
+    texts_->Draw(*Graphics(), block.slot * kDataBlockLines + line, text, font, origin, block.brush, format);
   } else {
     Graphics()->DrawText(text, font, origin, block.brush, format);
   }
