@@ -26,10 +26,6 @@ constexpr uint8_t kTraffic = 1;
 constexpr uint8_t kAboveGround = 2;
 constexpr uint8_t kAboveSea = 4;
 
-// Aircraft at or below this are on the ground; the scope shows no target
-// there either.
-constexpr double kAirborneAboveFeet = 100.0;
-
 }  // namespace
 
 void ScopeView::FindConflicts(bool reducedMode, double variationDegrees) {
@@ -78,14 +74,14 @@ void ScopeView::AddOwnAircraft(bool reducedMode) {
   // ground like the other AI aircraft.
   const TrafficTarget* listed = reducedMode ? nullptr : traffic_->GetTarget(0);
   if (listed != nullptr && traffic_->GetCount() > 0 && listed->Source() == TrafficSource::FsAi &&
-      listed->AltitudeFeet() > kAirborneAboveFeet) {
+      listed->AltitudeFeet() > kOnGroundFeet) {
     conflicts_.Add(kOwnAboveGround,
                    MoverOnScope(Viewport::kCentre, unitsPerNm, track, knots, listed->AltitudeFeet(), VerticalRateOf(0)),
                    false, kAboveGround);
   }
   const double altitudeFeet = inputs_.options.ownAltitudeFeet;
   const double feetPerMinute = ownClimb_.Update(inputs_.hostClockSeconds, altitudeFeet);
-  if (altitudeFeet > kAirborneAboveFeet) {
+  if (altitudeFeet > kOnGroundFeet) {
     conflicts_.Add(kOwnAboveSea, MoverOnScope(Viewport::kCentre, unitsPerNm, track, knots, altitudeFeet, feetPerMinute),
                    false, kAboveSea);
   }
@@ -106,7 +102,7 @@ uint32_t ScopeView::SteadyGeneration(double variationDegrees) {
 // reach the element are left out.
 void ScopeView::DrawConflictPairs() {
   const auto end = [this](int32_t id) {
-    return id < static_cast<int32_t>(kTrafficSlots) ? targetPositions_[id] : Viewport::kCentre;
+    return id < static_cast<int32_t>(kTrafficSlots) ? places_.points[id] : Viewport::kCentre;
   };
   for (int32_t i = 0; i < conflicts_.PairCount(); ++i) {
     const ConflictPair& pair = conflicts_.Pair(i);

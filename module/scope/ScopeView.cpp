@@ -27,10 +27,7 @@ bool TracksWanted(const ScopeOptions& options) {
 
 }  // namespace
 
-ScopeView::ScopeView() {
-  for (PointF& point : targetPositions_) point = Viewport::kCentre;
-  traffic_.reset(new (std::nothrow) TrafficList());
-}
+ScopeView::ScopeView() { traffic_.reset(new (std::nothrow) TrafficList()); }
 
 // Pen widths follow Thickness and BckThickness in place; the measuring pen
 // keeps the width it was made with.
@@ -43,11 +40,6 @@ void ScopeView::ApplyParameters(const DrawParameterValues& p) {
     resources_.SetBackgroundWidth(ToFloat(p.BckThickness()));
   }
   parameters_ = p;
-}
-
-PointF ScopeView::TargetPosition(int32_t slot) const {
-  if (slot < 0 || static_cast<uint32_t>(slot) >= kTrafficSlots) return Viewport::kCentre;
-  return targetPositions_[slot];
 }
 
 void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host::ParameterReader* reader) {
@@ -102,7 +94,12 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
     texts_ = &textCache_;
   }
   DrawTargets();
-  DrawInteraction();
+  tools_.Draw({*graphics, inputs_, viewport_, resources_, *traffic_, places_});
+}
+
+int32_t ScopeView::FindTargetAt(PointF point) {
+  if (!traffic_) return -1;
+  return MeasuringTools::FindTargetAt(point, *traffic_, places_, inputs_.reducedMode);
 }
 
 void ScopeView::ClearIfPending() { pelmora::ClearIfPending(*Graphics(), clearPending_); }

@@ -10,9 +10,7 @@
 #include "GdiplusFlat.h"
 #include "LabelPlacer.h"
 #include "OwnClimb.h"
-#include "TargetPicks.h"
 #include "TextWidths.h"
-#include "TrackStore.h"
 #include "drawing/GdiObjects.h"
 #include "drawing/GdiplusSession.h"
 #include "drawing/ScopeResources.h"
@@ -24,14 +22,13 @@
 #include "scope/frame/ScopeOptions.h"
 #include "scope/frame/ScopeRotation.h"
 #include "scope/frame/Viewport.h"
+#include "scope/tools/MeasuringTools.h"
+#include "scope/tracks/DataBlockText.h"
+#include "scope/tracks/ShownTargets.h"
+#include "scope/tracks/TrackStore.h"
 #include "traffic/TrafficList.h"
 
 namespace pelmora {
-
-// Lines of a data block: call sign, altitude, heading, ground speed.
-constexpr int32_t kDataBlockLines = 4;
-// The conflict alert's line under them: the time to the closest approach.
-constexpr int32_t kCpaLine = kDataBlockLines;
 
 class ScopeView {
  public:
@@ -53,10 +50,10 @@ class ScopeView {
   const Viewport& View() const { return viewport_; }
   const DrawParameterValues& Parameters() const { return parameters_; }
   bool HasResources() const { return resourcesCreated_; }
-  const TargetPicks& Picks() const { return picks_; }
+  const TargetPicks& Picks() const { return tools_.Picks(); }
   // Where the target in a slot was last placed; the centre for a slot
   // outside the list.
-  gdip::PointF TargetPosition(int32_t slot) const;
+  gdip::PointF TargetPosition(int32_t slot) const { return places_.At(slot); }
   const TrafficList* Traffic() const { return traffic_.get(); }
   const ScopeOptions& Options() const { return inputs_.options; }
   const FrameInputs& Inputs() const { return inputs_; }
@@ -75,33 +72,15 @@ class ScopeView {
 
   void ClearIfPending();
 
-  // A target that this frame shows, where it is drawn.
-  struct ShownTarget {
-    uint32_t slot;
-    gdip::PointF point;
-    bool isAi;
-    bool picked;
-    int band;
-    int32_t blockPlace;  // a LabelPlace
-    float blockWidth;
-    gdip::PointF blockOffset;  // from the symbol, where declutter placed the block
-  };
   // What every target of one DrawTargets shares.
   struct TargetPass {
     double variationDegrees;
     gdi::MatrixRecord* leader;
     const ScopeProjection* history;  // null without history dots
   };
-  // The pen and brush a target is drawn with: its band's, or the alert's.
-  struct Ink {
-    const gdi::PenRecord* pen;
-    const gdi::BrushRecord* brush;
-  };
-
   // Targets, leaders and data blocks.
   void ObserveTraffic();
   void DrawTargets();
-  bool SkipsSlot(uint32_t slot, bool reducedMode);
   bool FilteredOut(const TrafficTarget& target) const;
   gdip::PointF PlaceTarget(uint32_t slot, const TrafficTarget& target, gdi::MatrixRecord& placement);
   void DrawTarget(const ShownTarget& shown, const TargetPass& pass);
@@ -113,7 +92,6 @@ class ScopeView {
   int32_t LabelPositionPlace(uint32_t slot) const;
   void PlaceDataBlocks(bool reducedMode);
   float BlockWidth(uint32_t slot, int32_t lines, TextMeasurer& measurer);
-  const gdip::Char* TrendArrow(uint32_t slot) const;
   // At the place's offset, or where declutter placed it (placed not null).
   void DrawDataBlock(int32_t slot, int32_t place, const gdip::PointF* placed);
   // What the lines of one data block share.
@@ -140,17 +118,6 @@ class ScopeView {
   // Lines the alert adds to the slot's data block: the CPA line, or none.
   int32_t CpaLines(uint32_t slot) const { return InConflict(slot) ? 1 : 0; }
 
-  // Measuring tools worked through the gauge's named variables.
-  void DrawInteraction();
-  void RangeFromCentreStep(int32_t step);
-  void RangeBetweenTargetsStep(int32_t step);
-  void RangeBetweenPointsStep(int32_t step);
-  void HeadingWedgeStep(int32_t step);
-  void PickInto(gdip::PointF point, TargetPick& pick, int32_t foundStep, int32_t missedStep);
-  void ResetAction();
-  void DrawRangeBearingLine(gdip::PointF a, gdip::PointF b);
-  void DrawHeadingWedge(int32_t slot);
-
   // Not null while a frame draws.
   gdi::GraphicsRecord* Graphics() const { return viewport_.Graphics(); }
 
@@ -176,8 +143,8 @@ class ScopeView {
   DrawParameterValues parameters_;
   FrameReader reader_;
   FrameInputs inputs_;
-  gdip::PointF targetPositions_[kTrafficSlots];
-  TargetPicks picks_;
+  TargetPlaces places_;
+  MeasuringTools tools_;
 
   // What follows from the options beyond the original picture: per-target
   // tracks, the text widths and placement of data blocks, the
@@ -201,7 +168,6 @@ class ScopeView {
     bool known;
   };
   MeasuredBlock measuredBlocks_[kTrafficSlots] = {};
-  bool hiddenByFilter_[kTrafficSlots] = {};
   ShownTarget shown_[kTrafficSlots] = {};
   uint32_t shownCount_ = 0;
 

@@ -35,23 +35,6 @@ float BearingDegrees(float bearingRadians) {
 
 // History dots: design radius 2.
 constexpr float kHistoryDotRadius = 2.0f;
-constexpr Char kUpArrow[] = {0x2191, 0};
-constexpr Char kDownArrow[] = {0x2193, 0};
-// Room for the longest number line of a data block and its arrow.
-constexpr size_t kBlockLineCapacity = 50;
-
-// Line `line` of a target's data block: call sign, altitude (with the trend
-// arrow when there is one), heading, ground speed. Numbers are made in
-// buffer.
-const Char* BlockLineText(int line, const TrafficTarget& target, const Char* arrow, Char* buffer, size_t capacity) {
-  switch (line) {
-    case 0: return target.CallsignWide();
-    case 1: FormatWholeNumber(buffer, capacity, target.AltitudeFeet(), "FT", arrow); break;
-    case 2: FormatWholeNumber(buffer, capacity, target.Heading(), nullptr, kDegreeSign); break;
-    default: FormatWholeNumber(buffer, capacity, target.GroundSpeed(), "KTS", nullptr); break;
-  }
-  return buffer;
-}
 
 // Data-block texts measured with the label font through the scope's
 // graphics object.
@@ -80,15 +63,6 @@ int AltitudeBand(int32_t altitudeFeet) {
   return 0;
 }
 
-// In ordinary mode the host lists the user's own aircraft first, so slot 0
-// is skipped while it holds an AI target; a player in slot 0 (no AI traffic
-// listed) is shown.
-bool ScopeView::SkipsSlot(uint32_t slot, bool reducedMode) {
-  if (slot != 0 || reducedMode) return false;
-  const TrafficTarget* first = traffic_->GetTarget(0);
-  return first != nullptr && first->Source() == TrafficSource::FsAi;
-}
-
 void ScopeView::DrawTargets() {
   gdi::MatrixRecord placement;
   gdi::MatrixRecord leader;
@@ -108,16 +82,16 @@ void ScopeView::DrawTargets() {
   const bool placeAllFirst = inputs_.options.declutter || inputs_.options.conflictAlert;
   shownCount_ = 0;
   for (uint32_t slot = 0; slot < traffic_->GetCount() && slot < kTrafficSlots; ++slot) {
-    hiddenByFilter_[slot] = false;
-    if (SkipsSlot(slot, reducedMode)) continue;
+    places_.hiddenByFilter[slot] = false;
+    if (SkipsSlot(*traffic_, slot, reducedMode)) continue;
     const TrafficTarget& target = *traffic_->GetTarget(slot);
-    if (target.AltitudeFeet() <= 100) continue;  // on the ground: not shown
+    if (target.AltitudeFeet() <= kOnGroundFeet) continue;  // on the ground: not shown
     if (FilteredOut(target)) {
-      hiddenByFilter_[slot] = true;
+      places_.hiddenByFilter[slot] = true;
       continue;
     }
     const PointF point = PlaceTarget(slot, target, placement);
-    const bool picked = picks_.Follow(slot, target.Callsign());
+    const bool picked = tools_.Picks().Follow(slot, target.Callsign());
     const int band = AltitudeBand(target.AltitudeFeet());
     const bool isAi = target.Source() == TrafficSource::FsAi;
     if (isAi ? !showAi : !showWexnet) continue;
@@ -149,7 +123,7 @@ void ScopeView::ObserveTraffic() {
 // stays, as the controller chose it.
 bool ScopeView::FilteredOut(const TrafficTarget& target) const {
   if (inputs_.options.ShowsAltitude(target.AltitudeFeet())) return false;
-  return !picks_.first.Matches(target.Callsign()) && !picks_.second.Matches(target.Callsign());
+  return !tools_.Picks().first.Matches(target.Callsign()) && !tools_.Picks().second.Matches(target.Callsign());
 }
 
 void ScopeView::DrawTarget(const ShownTarget& shown, const TargetPass& pass) {
@@ -164,7 +138,7 @@ void ScopeView::DrawTarget(const ShownTarget& shown, const TargetPass& pass) {
 }
 
 // A target in conflict is drawn in the alert's red, whatever its band.
-ScopeView::Ink ScopeView::InkOf(uint32_t slot, int band) const {
+Ink ScopeView::InkOf(uint32_t slot, int band) const {
   if (InConflict(slot)) {
     return {resources_.alertPen.get(), resources_.alertBrush.get()};
   }
@@ -205,7 +179,7 @@ void ScopeView::DrawHistory(const ShownTarget& shown, const ScopeProjection& pro
 // or turned with the scope.
 PointF ScopeView::PlaceTarget(uint32_t slot, const TrafficTarget& target, gdi::MatrixRecord& placement) {
   const RangeBearing rb = ComputeRangeBearing(inputs_.own, target);
-  PointF& point = targetPositions_[slot];
+  PointF& point = places_.points[slot];
   point = {0.0f, -(rb.rangeNm * viewport_.UnitsPerNm())};
   placement.Reset();
   placement.Rotate(inputs_.rotation.DrawnDegrees(BearingDegrees(rb.bearingRadians)), MatrixOrderPrepend);
@@ -282,7 +256,7 @@ void ScopeView::PlaceDataBlocks(bool reducedMode) {
   const gdi::FontRecord* font = resources_.labelFont.get();
   const float h = (font != nullptr ? resources_.labelFont->Size() : 0.0f) * kLineHeightFactor;
   LabelMeasurer measurer(Graphics(), font, resources_.labelFormat.get());
-  const int lines = reducedMode ? 3 : 4;
+  const int lines = reducedMode ? kReducedDataBlockLines : kDataBlockLines;
   // A block in conflict has the CPA line under the others.
   const auto heightOf = [&](uint32_t slot) {
     return static_cast<float>(lines - 1 + CpaLines(slot)) * h + textWidths_.LineHeight();
@@ -330,7 +304,7 @@ float ScopeView::BlockWidth(uint32_t slot, int32_t lines, TextMeasurer& measurer
   now.altitudeFeet = target.AltitudeFeet();
   now.heading = target.Heading();
   now.groundSpeed = target.GroundSpeed();
-  now.arrow = TrendArrow(slot);
+  now.arrow = TrendArrow(tracks_, slot, inputs_.options.verticalTrend);
   now.cpaSeconds = InConflict(slot) ? conflicts_.CpaSeconds(static_cast<int32_t>(slot)) : -1.0f;
   now.lines = lines;
   MeasuredBlock& last = measuredBlocks_[slot];
@@ -354,17 +328,6 @@ float ScopeView::BlockWidth(uint32_t slot, int32_t lines, TextMeasurer& measurer
   return now.width;
 }
 
-// An arrow after the altitude while the target climbs or descends faster
-// than the trend's threshold; none when it is level or the option is off.
-const Char* ScopeView::TrendArrow(uint32_t slot) const {
-  if (!inputs_.options.verticalTrend) return nullptr;
-  switch (TrendOf(tracks_.VerticalRateFeetPerMinute(slot))) {
-    case VerticalTrend::Climbing: return kUpArrow;
-    case VerticalTrend::Descending: return kDownArrow;
-    default: return nullptr;
-  }
-}
-
 // Call sign, altitude (with the trend arrow when there is one), heading
 // and, outside reduced mode, ground speed, as lines centred on the block's
 // origin. Lines that cannot reach the element are left out, and a block
@@ -376,17 +339,17 @@ void ScopeView::DrawDataBlock(int32_t slot, int32_t place, const PointF* placed)
   const PointF offset = placed != nullptr ? *placed : LabelPlaceOffset(place, h, CpaLines(static_cast<uint32_t>(slot)));
   const TrafficTarget& target = *traffic_->GetTarget(static_cast<uint32_t>(slot));
   const Ink ink = InkOf(static_cast<uint32_t>(slot), AltitudeBand(target.AltitudeFeet()));
-  const PointF origin = {targetPositions_[slot].X + offset.X, targetPositions_[slot].Y + offset.Y};
+  const PointF origin = {places_.points[slot].X + offset.X, places_.points[slot].Y + offset.Y};
   const BlockLine block = {slot, ink.brush, EmDesignUnits(points, viewport_.DpiY())};
   bool aligned = false;
   auto& label = Module().dataBlockLabel;
   const size_t capacity = sizeof(label) / sizeof(label[0]);
-  const Char* arrow = TrendArrow(static_cast<uint32_t>(slot));
+  const Char* arrow = TrendArrow(tracks_, static_cast<uint32_t>(slot), inputs_.options.verticalTrend);
 
   // The lines' copies are made together, as one where they can be.
   gdi::TextBlock textBlock(*texts_, *Graphics(), slot);
   DrawBlockLine(block, 0, target.CallsignWide(), origin, aligned);
-  const int32_t lines = inputs_.reducedMode ? 3 : kDataBlockLines;
+  const int32_t lines = inputs_.reducedMode ? kReducedDataBlockLines : kDataBlockLines;
   for (int32_t line = 1; line < lines; ++line) {
     const Char* text = BlockLineText(line, target, arrow, label, capacity);
     DrawBlockLine(block, line, text, {origin.X, origin.Y + static_cast<float>(line) * h}, aligned);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "scope/TrackStore.h"
+#include "scope/tracks/TrackStore.h"
 
 namespace {
 

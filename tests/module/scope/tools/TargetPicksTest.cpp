@@ -2,7 +2,7 @@
 // following its call sign, forgetting.
 #include <gtest/gtest.h>
 
-#include "scope/TargetPicks.h"
+#include "scope/tools/TargetPicks.h"
 
 namespace {
 
