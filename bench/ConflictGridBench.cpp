@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ThreadClock.h"
-#include "scope/ConflictDetector.h"
+#include "scope/conflict/ConflictDetector.h"
 
 namespace bench {
 namespace {

@@ -78,6 +78,7 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   traffic_->SetRange(static_cast<float>(rangeNm * kTrafficRadiusFactor));
   traffic_->Refresh();
   FrameReader::ReadAfterTraffic(*traffic_, inputs_);
+  alert_.BeginFrame(inputs_.options);
   if (TracksWanted(inputs_.options)) ObserveTraffic();
 
   if (parameters_.RangeRings()) {

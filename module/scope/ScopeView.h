@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "ConflictDetector.h"
 #include "GdiplusFlat.h"
 #include "LabelPlacer.h"
-#include "OwnClimb.h"
 #include "TextWidths.h"
 #include "drawing/GdiObjects.h"
 #include "drawing/GdiplusSession.h"
@@ -17,6 +15,7 @@
 #include "drawing/TextCache.h"
 #include "host/HostInterfaces.h"
 #include "scope/background/Background.h"
+#include "scope/conflict/ConflictAlert.h"
 #include "scope/frame/DrawParameters.h"
 #include "scope/frame/FrameInputs.h"
 #include "scope/frame/ScopeOptions.h"
@@ -63,9 +62,9 @@ class ScopeView {
   const TrackStore& Tracks() const { return tracks_; }
   // This frame's conflicts, while the conflict alert is on: ids are slots,
   // and kOwnAboveGround and kOwnAboveSea for the own aircraft.
-  const ConflictDetector& Conflicts() const { return conflicts_; }
-  static constexpr int32_t kOwnAboveGround = kTrafficSlots;
-  static constexpr int32_t kOwnAboveSea = kTrafficSlots + 1;
+  const ConflictDetector& Conflicts() const { return alert_.Detector(); }
+  static constexpr int32_t kOwnAboveGround = ConflictAlert::kOwnAboveGround;
+  static constexpr int32_t kOwnAboveSea = ConflictAlert::kOwnAboveSea;
 
  private:
   void ApplyParameters(const DrawParameterValues& parameters);
@@ -105,18 +104,6 @@ class ScopeView {
   void DrawBlockLine(const BlockLine& block, int32_t line, const gdip::Char* text, gdip::PointF origin, bool& aligned);
   // The label font's em in design units.
   float LabelEm();
-
-  // The conflict alert (ConflictAlert.cpp).
-  void FindConflicts(bool reducedMode, double variationDegrees);
-  void AddOwnAircraft(bool reducedMode);
-  double VerticalRateOf(uint32_t slot) const;
-  uint32_t SteadyGeneration(double variationDegrees);
-  void DrawConflictPairs();
-  bool InConflict(uint32_t slot) const {
-    return inputs_.options.conflictAlert && conflicts_.InConflict(static_cast<int32_t>(slot));
-  }
-  // Lines the alert adds to the slot's data block: the CPA line, or none.
-  int32_t CpaLines(uint32_t slot) const { return InConflict(slot) ? 1 : 0; }
 
   // Not null while a frame draws.
   gdi::GraphicsRecord* Graphics() const { return viewport_.Graphics(); }
@@ -171,22 +158,7 @@ class ScopeView {
   ShownTarget shown_[kTrafficSlots] = {};
   uint32_t shownCount_ = 0;
 
-  // Conflict alert: the conflicts, the own aircraft's climb, and what tells
-  // that the AI traffic is unchanged since its conflicts were found.
-  ConflictDetector conflicts_;
-  OwnClimb ownClimb_;
-  uint32_t steadyGeneration_ = 0;
-  uint32_t seenAiRefreshes_ = 0;
-  double seenVariationDegrees_ = 0.0;
-  // The AI targets' movers: only their positions change between refreshes
-  // (with the own aircraft's), as long as the scope does not turn. A slot's
-  // mover is good while its stamp is the current one, which changes with
-  // the AI traffic and the turn.
-  Mover aiMovers_[kTrafficSlots];
-  uint32_t aiMoverStamps_[kTrafficSlots] = {};
-  uint32_t aiMoversStamp_ = 0;
-  uint32_t aiMoversGeneration_ = 0;
-  double aiMoversUpDegrees_ = 0.0;
+  ConflictAlert alert_;
 };
 
 }  // namespace pelmora

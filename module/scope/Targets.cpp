@@ -103,9 +103,12 @@ void ScopeView::DrawTargets() {
     }
   }
   if (!placeAllFirst) return;
-  if (inputs_.options.conflictAlert) FindConflicts(reducedMode, variationDegrees);
+  if (inputs_.options.conflictAlert) {
+    alert_.Find({inputs_, viewport_, *traffic_, tracks_}, shown_, shownCount_, resources_,
+                ToFloat(parameters_.Thickness()));
+  }
   if (inputs_.options.declutter) PlaceDataBlocks(reducedMode);
-  if (inputs_.options.conflictAlert) DrawConflictPairs();
+  if (inputs_.options.conflictAlert) alert_.DrawPairs(*Graphics(), viewport_, places_, resources_);
   for (uint32_t i = 0; i < shownCount_; ++i) DrawTarget(shown_[i], pass);
 }
 
@@ -137,12 +140,8 @@ void ScopeView::DrawTarget(const ShownTarget& shown, const TargetPass& pass) {
                 inputs_.options.declutter ? &shown.blockOffset : nullptr);
 }
 
-// A target in conflict is drawn in the alert's red, whatever its band.
 Ink ScopeView::InkOf(uint32_t slot, int band) const {
-  if (InConflict(slot)) {
-    return {resources_.alertPen.get(), resources_.alertBrush.get()};
-  }
-  return {resources_.altitudePens[band].get(), resources_.altitudeBrushes[band].get()};
+  return alert_.InkOf(slot, {resources_.altitudePens[band].get(), resources_.altitudeBrushes[band].get()}, resources_);
 }
 
 // The target's past positions, newest first, as small dots in its band's
@@ -259,7 +258,7 @@ void ScopeView::PlaceDataBlocks(bool reducedMode) {
   const int lines = reducedMode ? kReducedDataBlockLines : kDataBlockLines;
   // A block in conflict has the CPA line under the others.
   const auto heightOf = [&](uint32_t slot) {
-    return static_cast<float>(lines - 1 + CpaLines(slot)) * h + textWidths_.LineHeight();
+    return static_cast<float>(lines - 1 + alert_.CpaLines(slot)) * h + textWidths_.LineHeight();
   };
   float largest = 0.0f;
   for (uint32_t i = 0; i < shownCount_; ++i) {
@@ -287,7 +286,7 @@ void ScopeView::PlaceDataBlocks(bool reducedMode) {
     const int32_t kept = track != nullptr ? track->LabelPlace() : -1;
     const SymbolReach reach = reachOf(shown);
     const float height = heightOf(shown.slot);
-    const int32_t cpaLines = CpaLines(shown.slot);
+    const int32_t cpaLines = alert_.CpaLines(shown.slot);
     shown.blockPlace =
         placer_.Place(shown.point, shown.blockWidth, height, h, shown.blockPlace, kept, cpaLines, &reach);
     shown.blockOffset = LabelPlacer::OffsetAt(shown.blockPlace, shown.blockWidth, height, h, cpaLines, &reach);
@@ -305,7 +304,7 @@ float ScopeView::BlockWidth(uint32_t slot, int32_t lines, TextMeasurer& measurer
   now.heading = target.Heading();
   now.groundSpeed = target.GroundSpeed();
   now.arrow = TrendArrow(tracks_, slot, inputs_.options.verticalTrend);
-  now.cpaSeconds = InConflict(slot) ? conflicts_.CpaSeconds(static_cast<int32_t>(slot)) : -1.0f;
+  now.cpaSeconds = alert_.InConflict(slot) ? alert_.CpaSeconds(slot) : -1.0f;
   now.lines = lines;
   MeasuredBlock& last = measuredBlocks_[slot];
   if (last.known && std::strcmp(last.callsign, now.callsign) == 0 && last.altitudeFeet == now.altitudeFeet &&
@@ -336,7 +335,8 @@ void ScopeView::DrawDataBlock(int32_t slot, int32_t place, const PointF* placed)
   const gdi::FontRecord* font = resources_.labelFont.get();
   const float points = font != nullptr ? resources_.labelFont->Size() : 0.0f;
   const float h = points * kLineHeightFactor;
-  const PointF offset = placed != nullptr ? *placed : LabelPlaceOffset(place, h, CpaLines(static_cast<uint32_t>(slot)));
+  const PointF offset =
+      placed != nullptr ? *placed : LabelPlaceOffset(place, h, alert_.CpaLines(static_cast<uint32_t>(slot)));
   const TrafficTarget& target = *traffic_->GetTarget(static_cast<uint32_t>(slot));
   const Ink ink = InkOf(static_cast<uint32_t>(slot), AltitudeBand(target.AltitudeFeet()));
   const PointF origin = {places_.points[slot].X + offset.X, places_.points[slot].Y + offset.Y};
@@ -355,8 +355,8 @@ void ScopeView::DrawDataBlock(int32_t slot, int32_t place, const PointF* placed)
     DrawBlockLine(block, line, text, {origin.X, origin.Y + static_cast<float>(line) * h}, aligned);
   }
   textBlock.End();
-  if (!InConflict(static_cast<uint32_t>(slot))) return;
-  FormatCpaLabel(label, capacity, conflicts_.CpaSeconds(slot));
+  if (!alert_.InConflict(static_cast<uint32_t>(slot))) return;
+  FormatCpaLabel(label, capacity, alert_.CpaSeconds(static_cast<uint32_t>(slot)));
   DrawBlockLine(block, kCpaLine, label, {origin.X, origin.Y + static_cast<float>(lines) * h}, aligned);
 }
 

@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "scope/ConflictDetector.h"
-#include "scope/Encounter.h"
+#include "scope/conflict/ConflictDetector.h"
+#include "scope/conflict/Encounter.h"
 #include "scope/frame/ScopeRotation.h"
 #include "traffic/Positions.h"
 #include "traffic/TrafficList.h"

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "scope/OwnClimb.h"
+#include "scope/conflict/OwnClimb.h"
 
 namespace {
 
