@@ -56,7 +56,7 @@ const char* ReasonText(SkipReason reason) {
 
 void LoadReport::CopyText(char* to, size_t size, std::string_view text) {
   const size_t length = text.size() < size - 1 ? text.size() : size - 1;
-  std::memcpy(to, text.data(), length);
+  if (length > 0) std::memcpy(to, text.data(), length);
   to[length] = '\0';
 }
 
