@@ -1,12 +1,17 @@
-// A spatial index of items with boxes on a grid of square cells of 2^shift
-// units of latitude and longitude: a query visits only the occupied cells
-// its box covers and hands each item that touches the box over once.
+// A spatial index of items with boxes: a loose grid of several levels, cells
+// of 2^shift units of latitude and longitude at the finest level and twice
+// as wide at each next. An item is listed once, at the finest level whose
+// cells are wider and taller than its box, in the cell of its box's
+// south-west corner; a query visits at each level the occupied cells its
+// box covers, grown by one cell to the south and west, and hands over the
+// items whose boxes touch its box, each once. Items wider than half the
+// earth are on a list every query tests.
 //
-// An item is listed in every cell its box covers, up to 4 x 4 cells; a
-// bigger one goes on a list that every query tests. Occupied cells are kept
-// sorted by row and column, so that a row's cells inside a box are one
-// stretch found by binary search: near the poles, where a box covers every
-// longitude, a query still visits only occupied cells.
+// Occupied cells are kept sorted by level, row and column, so that a row's
+// cells inside a box are one stretch found by binary search: near the
+// poles, where a box covers every longitude, a query still visits only
+// occupied cells. Building sorts the item list in place; nothing else is
+// taken besides the cells.
 #pragma once
 
 #include <algorithm>
@@ -19,11 +24,10 @@ namespace pelmora::sectors {
 
 class BoxGrid {
  public:
-  explicit BoxGrid(MemoryBudget& budget)
-      : budget_(&budget), keys_(budget), starts_(budget), refs_(budget), large_(budget) {}
-  BoxGrid(BoxGrid&&) noexcept = default;
+  explicit BoxGrid(MemoryBudget& budget) : keys_(budget), starts_(budget), refs_(budget), large_(budget) {}
 
-  // Items 0..count-1 with boxes boxOf(i); false when there is no room.
+  // Items 0..count-1 with boxes boxOf(i), the finest cells 2^shift units
+  // (8 <= shift <= 31); false when there is no room.
   template <typename BoxOf>
   bool Build(uint32_t count, int shift, const BoxOf& boxOf);
 
@@ -32,78 +36,74 @@ class BoxGrid {
   void Query(const GeoBox& box, const BoxOf& boxOf, const Visit& visit) const;
 
  private:
-  static constexpr int kMaxCellsPerSide = 4;
-  struct Cells {
-    uint32_t row0, rows, col0, cols;
-  };
-  Cells CellsOf(const GeoBox& box) const;
+  static constexpr int kTopShift = 31;  // cells of half the earth's longitudes
+  static constexpr uint32_t kNoLevel = 0xFFFFFFFFu;
+
   static uint32_t RowOf(int32_t lat, int shift) { return (static_cast<uint32_t>(lat) + (1u << 30)) >> shift; }
   static uint32_t ColOf(int32_t lon, int shift) { return static_cast<uint32_t>(lon) >> shift; }
-  static uint64_t Key(uint32_t row, uint32_t col) { return (static_cast<uint64_t>(row) << 32) | col; }
-  uint32_t ColumnCount() const { return static_cast<uint32_t>((uint64_t{1} << 32) >> shift_); }
-  // The cell from which an item touching the box is handed over: the one
-  // holding the south-west corner of the item's box cut to the query's.
-  uint64_t ReferenceCell(const GeoBox& item, const GeoBox& box) const;
+  static uint64_t Key(uint32_t level, uint32_t row, uint32_t col) {
+    return (static_cast<uint64_t>(level) << 48) | (static_cast<uint64_t>(row) << 24) | col;
+  }
+  // The level an item's box belongs to, or kNoLevel for one too wide.
+  uint32_t LevelOf(const GeoBox& box) const;
+  uint64_t KeyOf(const GeoBox& box) const;
   template <typename BoxOf, typename Visit>
-  void VisitRow(uint32_t row, uint32_t col0, uint32_t col1, const GeoBox& box, const BoxOf& boxOf,
-                const Visit& visit) const;
+  void VisitCells(uint64_t first, uint64_t last, const GeoBox& box, const BoxOf& boxOf, const Visit& visit) const;
+  template <typename BoxOf, typename Visit>
+  void QueryLevel(uint32_t level, const GeoBox& box, const BoxOf& boxOf, const Visit& visit) const;
 
-  MemoryBudget* budget_;
-  int shift_ = 30;
+  int shift_ = kTopShift;
+  uint32_t levelsUsed_ = 0;     // bit l: level l holds items
   FlatArray<uint64_t> keys_;    // occupied cells, sorted
   FlatArray<uint32_t> starts_;  // per cell, its first entry in refs_; one more at the end
   FlatArray<uint32_t> refs_;
-  FlatArray<uint32_t> large_;  // items covering more than 4 x 4 cells
+  FlatArray<uint32_t> large_;
 };
 
-inline BoxGrid::Cells BoxGrid::CellsOf(const GeoBox& box) const {
-  Cells cells;
-  cells.row0 = RowOf(box.south, shift_);
-  cells.rows = RowOf(box.north, shift_) - cells.row0 + 1;
-  cells.col0 = ColOf(box.west, shift_);
-  const uint64_t east = static_cast<uint64_t>(static_cast<uint32_t>(box.west)) + box.eastSpan;
-  const uint64_t cols = (east >> shift_) - cells.col0 + 1;
-  cells.cols = cols >= ColumnCount() ? ColumnCount() : static_cast<uint32_t>(cols);
-  return cells;
+inline uint32_t BoxGrid::LevelOf(const GeoBox& box) const {
+  const uint32_t height = static_cast<uint32_t>(static_cast<int64_t>(box.north) - box.south);
+  const uint32_t extent = height > box.eastSpan ? height : box.eastSpan;
+  for (int shift = shift_; shift <= kTopShift; ++shift) {
+    if (extent < (1u << shift)) return static_cast<uint32_t>(shift - shift_);
+  }
+  return kNoLevel;
 }
 
-inline uint64_t BoxGrid::ReferenceCell(const GeoBox& item, const GeoBox& box) const {
-  const int32_t lat = item.south > box.south ? item.south : box.south;
-  const uint32_t fromWest = static_cast<uint32_t>(item.west) - static_cast<uint32_t>(box.west);
-  const int32_t lon = fromWest <= box.eastSpan ? item.west : box.west;
-  return Key(RowOf(lat, shift_), ColOf(lon, shift_));
+inline uint64_t BoxGrid::KeyOf(const GeoBox& box) const {
+  const uint32_t level = LevelOf(box);
+  if (level == kNoLevel) return ~uint64_t{0};
+  const int shift = shift_ + static_cast<int>(level);
+  return Key(level, RowOf(box.south, shift), ColOf(box.west, shift));
 }
 
 template <typename BoxOf>
 bool BoxGrid::Build(uint32_t count, int shift, const BoxOf& boxOf) {
   shift_ = shift;
-  struct Entry {
-    uint64_t key;
-    uint32_t item;
-  };
-  FlatArray<Entry> entries(*budget_);
+  if (!refs_.Resize(count)) return false;
+  size_t listed = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    const Cells cells = CellsOf(boxOf(i));
-    if (cells.rows > kMaxCellsPerSide || cells.cols > kMaxCellsPerSide) {
+    const uint32_t level = LevelOf(boxOf(i));
+    if (level == kNoLevel) {
       if (!large_.Push(i)) return false;
       continue;
     }
-    for (uint32_t r = 0; r < cells.rows; ++r) {
-      for (uint32_t c = 0; c < cells.cols; ++c) {
-        const uint32_t col = (cells.col0 + c) & (ColumnCount() - 1);
-        if (!entries.Push({Key(cells.row0 + r, col), i})) return false;
-      }
-    }
+    levelsUsed_ |= 1u << level;
+    refs_[listed++] = i;
   }
-  std::sort(entries.Data(), entries.Data() + entries.Size(),
-            [](const Entry& x, const Entry& y) { return x.key != y.key ? x.key < y.key : x.item < y.item; });
-  if (!refs_.Resize(entries.Size())) return false;
-  for (size_t j = 0; j < entries.Size(); ++j) {
-    refs_[j] = entries[j].item;
-    if (j > 0 && entries[j].key == entries[j - 1].key) continue;
-    if (!keys_.Push(entries[j].key) || !starts_.Push(static_cast<uint32_t>(j))) return false;
+  refs_.Resize(listed);
+  std::sort(refs_.begin(), refs_.end(), [this, &boxOf](uint32_t a, uint32_t b) {
+    const uint64_t x = KeyOf(boxOf(a)), y = KeyOf(boxOf(b));
+    return x != y ? x < y : a < b;
+  });
+  uint64_t previous = 0;
+  for (size_t j = 0; j < listed; ++j) {
+    const uint64_t key = KeyOf(boxOf(refs_[j]));
+    if (j > 0 && key == previous) continue;
+    previous = key;
+    if (!keys_.Push(key) || !starts_.Push(static_cast<uint32_t>(j))) return false;
   }
-  if (!starts_.Push(static_cast<uint32_t>(entries.Size()))) return false;
+  if (!starts_.Push(static_cast<uint32_t>(listed))) return false;
+  refs_.Shrink();
   keys_.Shrink();
   starts_.Shrink();
   large_.Shrink();
@@ -111,15 +111,39 @@ bool BoxGrid::Build(uint32_t count, int shift, const BoxOf& boxOf) {
 }
 
 template <typename BoxOf, typename Visit>
-void BoxGrid::VisitRow(uint32_t row, uint32_t col0, uint32_t col1, const GeoBox& box, const BoxOf& boxOf,
-                       const Visit& visit) const {
-  const uint64_t* first = std::lower_bound(keys_.begin(), keys_.end(), Key(row, col0));
-  const uint64_t* last = std::upper_bound(first, keys_.end(), Key(row, col1));
-  for (const uint64_t* cell = first; cell != last; ++cell) {
+void BoxGrid::VisitCells(uint64_t first, uint64_t last, const GeoBox& box, const BoxOf& boxOf,
+                         const Visit& visit) const {
+  const uint64_t* from = std::lower_bound(keys_.begin(), keys_.end(), first);
+  const uint64_t* to = std::upper_bound(from, keys_.end(), last);
+  for (const uint64_t* cell = from; cell != to; ++cell) {
     const size_t k = static_cast<size_t>(cell - keys_.begin());
     for (uint32_t j = starts_[k]; j < starts_[k + 1]; ++j) {
-      const GeoBox item = boxOf(refs_[j]);
-      if (item.Touches(box) && ReferenceCell(item, box) == *cell) visit(refs_[j]);
+      if (boxOf(refs_[j]).Touches(box)) visit(refs_[j]);
+    }
+  }
+}
+
+template <typename BoxOf, typename Visit>
+void BoxGrid::QueryLevel(uint32_t level, const GeoBox& box, const BoxOf& boxOf, const Visit& visit) const {
+  const int shift = shift_ + static_cast<int>(level);
+  const uint32_t columns = static_cast<uint32_t>((uint64_t{1} << 32) >> shift);
+  // One cell more to the south and the west: an item's corner may lie there.
+  const uint32_t southRow = RowOf(box.south, shift);
+  const uint32_t row0 = southRow > 0 ? southRow - 1 : 0;
+  const uint32_t row1 = RowOf(box.north, shift);
+  const uint64_t east = static_cast<uint64_t>(static_cast<uint32_t>(box.west)) + box.eastSpan;
+  const uint64_t spanColumns = (east >> shift) - ColOf(box.west, shift) + 2;
+  const uint32_t col0 = (ColOf(box.west, shift) + columns - 1) & (columns - 1);
+  for (uint32_t row = row0; row <= row1; ++row) {
+    if (spanColumns >= columns) {
+      VisitCells(Key(level, row, 0), Key(level, row, columns - 1), box, boxOf, visit);
+    } else if (col0 + spanColumns <= columns) {
+      VisitCells(Key(level, row, col0), Key(level, row, static_cast<uint32_t>(col0 + spanColumns - 1)), box, boxOf,
+                 visit);
+    } else {
+      VisitCells(Key(level, row, col0), Key(level, row, columns - 1), box, boxOf, visit);
+      VisitCells(Key(level, row, 0), Key(level, row, static_cast<uint32_t>(col0 + spanColumns - 1 - columns)), box,
+                 boxOf, visit);
     }
   }
 }
@@ -129,20 +153,8 @@ void BoxGrid::Query(const GeoBox& box, const BoxOf& boxOf, const Visit& visit) c
   for (uint32_t i : large_) {
     if (boxOf(i).Touches(box)) visit(i);
   }
-  if (keys_.Empty()) return;
-  const Cells cells = CellsOf(box);
-  const uint32_t columns = ColumnCount();
-  for (uint32_t r = 0; r < cells.rows; ++r) {
-    const uint32_t row = cells.row0 + r;
-    const uint64_t last = static_cast<uint64_t>(cells.col0) + cells.cols - 1;
-    if (cells.cols == columns) {
-      VisitRow(row, 0, columns - 1, box, boxOf, visit);
-    } else if (last < columns) {
-      VisitRow(row, cells.col0, static_cast<uint32_t>(last), box, boxOf, visit);
-    } else {
-      VisitRow(row, cells.col0, columns - 1, box, boxOf, visit);
-      VisitRow(row, 0, static_cast<uint32_t>(last - columns), box, boxOf, visit);
-    }
+  for (uint32_t level = 0; (levelsUsed_ >> level) != 0; ++level) {
+    if ((levelsUsed_ >> level) & 1u) QueryLevel(level, box, boxOf, visit);
   }
 }
 

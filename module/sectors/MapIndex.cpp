@@ -12,8 +12,9 @@ namespace {
 constexpr int kFinestShift = 16;
 // Symbols, labels, runways and regions: cells of about 21 NM.
 constexpr int kEntryShift = 22;
-// A level keeping more than this share of the level before it shares that.
-constexpr double kShareAbove = 0.9;
+// A level keeping more than this share of the level before it shares that:
+// all levels together then hold at most twice the segments as read.
+constexpr double kShareAbove = 0.5;
 
 // Points of a chain in a plane about its first point: x east, y north, in
 // units of latitude (the longitude scaled by the first point's latitude).

@@ -12,8 +12,9 @@
 // and none is closer than a quarter pixel to the next. (The last level is
 // half a pixel at 500 NM on a 626 x 552 element; level 0 serves everything
 // finer than about 1 NM on 1252 x 1104.) A level that would keep more than
-// nine tenths of the one before shares that one instead: its short
-// segments are then that level's.
+// half of the one before shares that one instead, so that all levels hold
+// at most twice the segments as read: where simplifying gains that little,
+// the segments are mostly long for the level already.
 #pragma once
 
 #include <memory>
