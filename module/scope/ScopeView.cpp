@@ -89,18 +89,61 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   if (inputs_.options.headingUp) Background::DrawOwnMark(*graphics, resources_);
   texts_ = &directText_;
   if (inputs_.options.fastText) {
-    textCache_.Prepare(static_cast<int32_t>(kTrafficSlots) * kDataBlockLines, viewport_.Transform(), LabelEm(),
-                       static_cast<int32_t>(kTrafficSlots));
+    textCache_.Prepare(static_cast<int32_t>(kTrafficSlots) * kDataBlockLines, viewport_.Transform(),
+                       Targets::LabelEm(resources_, viewport_), static_cast<int32_t>(kTrafficSlots));
     textCache_.BeginFrame();
     texts_ = &textCache_;
   }
-  DrawTargets();
-  tools_.Draw({*graphics, inputs_, viewport_, resources_, *traffic_, places_});
+  DrawTraffic();
+  tools_.Draw({*graphics, inputs_, viewport_, resources_, *traffic_, targets_.Places()});
 }
 
 int32_t ScopeView::FindTargetAt(PointF point) {
   if (!traffic_) return -1;
-  return MeasuringTools::FindTargetAt(point, *traffic_, places_, inputs_.reducedMode);
+  return MeasuringTools::FindTargetAt(point, *traffic_, targets_.Places(), inputs_.reducedMode);
+}
+
+// The tracks follow every listed target, drawn or not, so that a target's
+// history survives a switch or filter that hides it for a while. The clock
+// is the host's, as the traffic refresh read it this frame.
+void ScopeView::ObserveTraffic() {
+  tracks_.BeginFrame(inputs_.hostClockSeconds);
+  for (uint32_t slot = 0; slot < traffic_->GetCount() && slot < kTrafficSlots; ++slot) {
+    tracks_.Observe(slot, *traffic_->GetTarget(slot));
+  }
+}
+
+// Each target is drawn whole before the next; with declutter or the
+// conflict alert, all are placed first, then their conflicts found and
+// their data blocks placed, then they are drawn in slot order.
+void ScopeView::DrawTraffic() {
+  const ScopeOptions& options = inputs_.options;
+  gdi::GraphicsRecord& element = *Graphics();
+  gdi::MatrixRecord placement;
+  gdi::MatrixRecord leader;
+  // History dots are placed from stored positions in this frame's geometry.
+  ScopeProjection history;
+  if (options.historyDots > 0) history = ScopeProjection(inputs_.own, viewport_.UnitsPerNm());
+  const Targets::Scene scene = {element,      inputs_,
+                                viewport_,    resources_,
+                                *traffic_,    tracks_,
+                                alert_,       tools_.Picks(),
+                                *texts_,      parameters_.LabelPosition(),
+                                widestTrace_, placement,
+                                leader,       options.historyDots > 0 ? &history : nullptr};
+  const bool placeAllFirst = options.declutter || options.conflictAlert;
+  targets_.Place(scene, !placeAllFirst);
+  if (!placeAllFirst) return;
+  if (options.conflictAlert) {
+    alert_.Find({inputs_, viewport_, *traffic_, tracks_}, targets_.Shown(), targets_.ShownCount(), resources_,
+                ToFloat(parameters_.Thickness()));
+  }
+  if (options.declutter) {
+    declutter_.Place({element, resources_, inputs_, *traffic_, tracks_, alert_, parameters_.Thickness()},
+                     targets_.Shown(), targets_.ShownCount());
+  }
+  if (options.conflictAlert) alert_.DrawPairs(element, viewport_, targets_.Places(), resources_);
+  targets_.DrawShown(scene);
 }
 
 void ScopeView::ClearIfPending() { pelmora::ClearIfPending(*Graphics(), clearPending_); }

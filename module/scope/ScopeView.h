@@ -7,8 +7,6 @@
 #include <memory>
 
 #include "GdiplusFlat.h"
-#include "LabelPlacer.h"
-#include "TextWidths.h"
 #include "drawing/GdiObjects.h"
 #include "drawing/GdiplusSession.h"
 #include "drawing/ScopeResources.h"
@@ -16,13 +14,14 @@
 #include "host/HostInterfaces.h"
 #include "scope/background/Background.h"
 #include "scope/conflict/ConflictAlert.h"
+#include "scope/declutter/Declutter.h"
 #include "scope/frame/DrawParameters.h"
 #include "scope/frame/FrameInputs.h"
 #include "scope/frame/ScopeOptions.h"
 #include "scope/frame/ScopeRotation.h"
 #include "scope/frame/Viewport.h"
+#include "scope/targets/Targets.h"
 #include "scope/tools/MeasuringTools.h"
-#include "scope/tracks/DataBlockText.h"
 #include "scope/tracks/ShownTargets.h"
 #include "scope/tracks/TrackStore.h"
 #include "traffic/TrafficList.h"
@@ -52,7 +51,7 @@ class ScopeView {
   const TargetPicks& Picks() const { return tools_.Picks(); }
   // Where the target in a slot was last placed; the centre for a slot
   // outside the list.
-  gdip::PointF TargetPosition(int32_t slot) const { return places_.At(slot); }
+  gdip::PointF TargetPosition(int32_t slot) const { return targets_.Places().At(slot); }
   const TrafficList* Traffic() const { return traffic_.get(); }
   const ScopeOptions& Options() const { return inputs_.options; }
   const FrameInputs& Inputs() const { return inputs_; }
@@ -71,39 +70,10 @@ class ScopeView {
 
   void ClearIfPending();
 
-  // What every target of one DrawTargets shares.
-  struct TargetPass {
-    double variationDegrees;
-    gdi::MatrixRecord* leader;
-    const ScopeProjection* history;  // null without history dots
-  };
-  // Targets, leaders and data blocks.
+  // The tracks follow every listed target while an option needs them.
   void ObserveTraffic();
-  void DrawTargets();
-  bool FilteredOut(const TrafficTarget& target) const;
-  gdip::PointF PlaceTarget(uint32_t slot, const TrafficTarget& target, gdi::MatrixRecord& placement);
-  void DrawTarget(const ShownTarget& shown, const TargetPass& pass);
-  void DrawHistory(const ShownTarget& shown, const ScopeProjection& projection);
-  Ink InkOf(uint32_t slot, int band) const;
-  void DrawSymbol(gdip::PointF point, bool isAi, bool picked, Ink ink);
-  void DrawLeader(gdip::PointF point, const TrafficTarget& target, double variationDegrees, Ink ink,
-                  gdi::MatrixRecord& leader);
-  int32_t LabelPositionPlace(uint32_t slot) const;
-  void PlaceDataBlocks(bool reducedMode);
-  float BlockWidth(uint32_t slot, int32_t lines, TextMeasurer& measurer);
-  // At the place's offset, or where declutter placed it (placed not null).
-  void DrawDataBlock(int32_t slot, int32_t place, const gdip::PointF* placed);
-  // What the lines of one data block share.
-  struct BlockLine {
-    int32_t slot;
-    const gdi::BrushRecord* brush;
-    float em;  // the label font's, in design units
-  };
-  // One line of a data block, unless it cannot reach the element; the
-  // block's alignment is set before its first line drawn.
-  void DrawBlockLine(const BlockLine& block, int32_t line, const gdip::Char* text, gdip::PointF origin, bool& aligned);
-  // The label font's em in design units.
-  float LabelEm();
+  // Targets, their conflicts and their data blocks' places, in that order.
+  void DrawTraffic();
 
   // Not null while a frame draws.
   gdi::GraphicsRecord* Graphics() const { return viewport_.Graphics(); }
@@ -130,35 +100,14 @@ class ScopeView {
   DrawParameterValues parameters_;
   FrameReader reader_;
   FrameInputs inputs_;
-  TargetPlaces places_;
   MeasuringTools tools_;
 
-  // What follows from the options beyond the original picture: per-target
-  // tracks, the text widths and placement of data blocks, the
-  // targets the altitude filter hides from picking, and the targets shown
-  // this frame while their blocks are placed or their conflicts found.
+  // The features beyond the original picture, with what they keep from frame
+  // to frame: the targets' tracks, the conflict alert and declutter.
   TrackStore tracks_;
-  TextWidths textWidths_;
-  LabelPlacer placer_;
-  // What each slot's data-block width was last measured from: the texts
-  // stay the same while these do (numbers by their bits, as -0 prints a
-  // sign), so the width does too.
-  struct MeasuredBlock {
-    char callsign[kCallsignCapacity];
-    int32_t altitudeFeet;
-    double heading;
-    double groundSpeed;
-    const gdip::Char* arrow;
-    float cpaSeconds;  // -1 without the CPA line
-    int32_t lines;
-    float width;
-    bool known;
-  };
-  MeasuredBlock measuredBlocks_[kTrafficSlots] = {};
-  ShownTarget shown_[kTrafficSlots] = {};
-  uint32_t shownCount_ = 0;
-
   ConflictAlert alert_;
+  Declutter declutter_;
+  Targets targets_;
 };
 
 }  // namespace pelmora

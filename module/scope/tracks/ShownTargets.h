@@ -24,6 +24,17 @@ constexpr int32_t kReducedDataBlockLines = 3;
 // The conflict alert's line under them: the time to the closest approach.
 constexpr int32_t kCpaLine = kDataBlockLines;
 
+// The symbols about a target's point: a triangle of circumradius 8, apex up,
+// for AI traffic (its base this far below the point, half as wide as given),
+// a circle for players. Declutter keeps blocks off them.
+constexpr float kTriangleApex = 8.0f;
+constexpr float kTriangleHalfBase = 6.928f;
+constexpr float kTriangleBaseBelow = 4.0f;
+constexpr float kCircleRadius = 5.5f;
+// A data block's lines lie this many label-font sizes (in points, taken as
+// design units) apart.
+constexpr float kLineHeightFactor = 1.2f;
+
 // A target that this frame shows, where it is drawn.
 struct ShownTarget {
   uint32_t slot;

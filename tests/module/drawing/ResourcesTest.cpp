@@ -15,7 +15,7 @@
 #include "ScopeHarness.h"
 #include "core/ModuleState.h"
 #include "drawing/ScopeResources.h"
-#include "scope/AltitudeBand.h"
+#include "scope/targets/AltitudeBand.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "scope/LeaderLength.h"
+#include "scope/targets/LeaderLength.h"
 #include "scope/frame/ScopeRotation.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "scope/LabelPlacer.h"
-#include "scope/TextWidths.h"
+#include "scope/declutter/LabelPlacer.h"
+#include "scope/declutter/TextWidths.h"
 
 namespace {
 
