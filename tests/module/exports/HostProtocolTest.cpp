@@ -81,18 +81,18 @@ TEST(PanelServices, ReadsOnlyRecordsTheHostInitialized) {
 
   sim::SimVariableRecord record = {82, 0, 0, -1.0, 0, 0};
   read(&record);
-  EXPECT_EQ(record.value, -1.0);
+  EXPECT_EQ(double{record.value}, -1.0);
   EXPECT_EQ(host.UninitializedReads(), 1);
 
   initialize(&record);
   EXPECT_NE(record.cell, 0);
   read(&record);
-  EXPECT_EQ(record.value, 7.5);
+  EXPECT_EQ(double{record.value}, 7.5);
   EXPECT_EQ(host.UninitializedReads(), 1);
 
   sim::SimVariableRecord other = {71, record.cell, record.cellType, -1.0, 0, 0};
   read(&other);
-  EXPECT_EQ(other.value, -1.0) << "another token's cell";
+  EXPECT_EQ(double{other.value}, -1.0) << "another token's cell";
   EXPECT_EQ(host.UninitializedReads(), 2);
 }
 
