@@ -1,3 +1,6 @@
+// pelmora-sim's command line: readers of the values people give, then one
+// table of the options (kFlags) from which the usage text, the known
+// options and the parsing all come, so an option is added in one row.
 #include "Options.h"
 
 #include "GaugeFile.h"
