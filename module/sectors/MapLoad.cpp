@@ -79,14 +79,16 @@ std::unique_ptr<LoadedMap> LoadMapFolder(const Path& folder) {
   return map;
 }
 
-std::unique_ptr<LoadedMap> LoadMapFiles(const Path* files, size_t count) {
+std::unique_ptr<LoadedMap> LoadMapFiles(const Path* files, size_t count, LoadReport* report) {
   std::unique_ptr<MapLoader> loader(new (std::nothrow) MapLoader());
   std::unique_ptr<char[]> piece(new (std::nothrow) char[kReadPieceBytes]);
   if (!loader || !loader->Ready() || !piece) return nullptr;
   for (size_t i = 0; i < count; ++i) {
     if (!ReadOneFile(*loader, files[i], files[i].text, files[i].length, piece.get())) break;
   }
-  return loader->Finish();
+  std::unique_ptr<LoadedMap> map = loader->Finish();
+  if (report != nullptr) *report = loader->Report();
+  return map;
 }
 
 std::unique_ptr<LoadedMap> LoadMapBesideModule(const void* addressInModule) {

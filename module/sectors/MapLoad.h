@@ -20,7 +20,8 @@ std::unique_ptr<LoadedMap> LoadMapBesideModule(const void* addressInModule);
 std::unique_ptr<LoadedMap> LoadMapFolder(const Path& folder);
 
 // The map from the given files, as if they lay in the map folder, without
-// a log (for the simulator's --map).
-std::unique_ptr<LoadedMap> LoadMapFiles(const Path* files, size_t count);
+// a log (for the simulator's --map); what the log would say goes into
+// `report` when there is one.
+std::unique_ptr<LoadedMap> LoadMapFiles(const Path* files, size_t count, LoadReport* report = nullptr);
 
 }  // namespace pelmora::sectors
