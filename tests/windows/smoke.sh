@@ -14,7 +14,9 @@
 #    picture is kept), OK registers the module in a typical dll.xml, the
 #    Success box ends the program, and dll.xml, its backup and the log are
 #    checked byte for byte; for x86-64 then the installer's own dialog
-#    cases (tests/installer/wine_smoke.sh).
+#    cases (tests/installer/wine_smoke.sh);
+#  - pelmora-map-check.exe reads the map folder beside it, in a folder with
+#    a name outside ASCII, and writes map.log (the module's map code).
 #
 #   tests/windows/smoke.sh WIN64_BUILD LINUX_BUILD WIN32_BUILD
 #
@@ -177,6 +179,30 @@ scope_pictures() {
   echo "  pictures: $out/wine-players.png, $wine_script/ (Linux: $out/linux-players.png, $linux_script/)"
 }
 
+# map_folder ARCH BUILD: the module's map folder code, in pelmora-map-check.exe,
+# reads the sector files in the folder Pelmora beside it, in a folder whose
+# name is not ASCII, and writes map.log there.
+map_folder() {
+  local arch=$1 build=$2
+  local folder="$work/Addon Modules Zürich 東京" said
+  mkdir -p "$folder/Pelmora"
+  cp "$build/tests/windows/mapcheck/pelmora-map-check.exe" "$folder/"
+  cp "$repo/sim/traffic/DefaultScenario.sct2" "$folder/Pelmora/Démo.sct2"
+  printf '[FIXES]\r\nÜBER N046.00.00.000 E002.00.00.000\r\n' >"$folder/Pelmora/extra.SCT"
+  said=$(cd "$folder" && WINELOADER=$LOADER timeout $LIMIT "$LOADER" pelmora-map-check.exe 2>&1) ||
+    fail "pelmora-map-check.exe ($arch) read no map from a folder named in Unicode: $said"
+  local log="$folder/Pelmora/map.log" size extra
+  [ -f "$log" ] || fail "pelmora-map-check.exe ($arch) wrote no map.log"
+  size=$(stat -c %s "$folder/Pelmora/Démo.sct2")
+  extra=$(stat -c %s "$folder/Pelmora/extra.SCT")
+  grep -qF "Folder: " "$log" && grep -qF "Zürich 東京" "$log" || fail "map.log ($arch) does not name the folder in UTF-8"
+  grep -A 2 -F 'Files: 2' "$log" | tr -d '\r' | sed -n '2,3p' | cut -d, -f1 >"$work/map-files.txt"
+  printf '  Démo.sct2: %s bytes\n  extra.SCT: %s bytes\n' "$size" "$extra" | cmp -s - "$work/map-files.txt" ||
+    fail "map.log ($arch) does not list both files in name order: $(cat "$work/map-files.txt")"
+  grep -q $'^Skipped lines: 0\r$' "$log" || fail "map.log ($arch) has skipped lines: $(grep -A 3 Skipped "$log")"
+  echo "  ${said%%$'\r'}"
+}
+
 # A dll.xml as FSX users have it: other add-ons listed, CR LF line ends.
 typical_dll_xml() {
   printf '%s\r\n' '<?xml version="1.0" encoding="Windows-1252"?>' \
@@ -243,6 +269,8 @@ flavour() {
   make_prefix
   step "$arch: scope pictures and the measuring script"
   scope_pictures $arch "$build"
+  step "$arch: the map folder, named in Unicode"
+  map_folder $arch "$build"
   step "$arch: installer dialog"
   setup_dialog $arch "$build"
   step ""
