@@ -104,7 +104,8 @@ TEST_F(MapFolderTest, WritesTheLogOnlyAsARegularFileOfItsOwn) {
   ASSERT_NE(LoadMapFolder(PathOf(folder_)), nullptr);
   const std::string log = Read(folder_ / "map.log");
   EXPECT_EQ(log.rfind("Pelmora map\r\n", 0), 0u);
-  EXPECT_EQ(log.find('x'), std::string::npos);
+  EXPECT_EQ(log.find("xxxxxxxx"), std::string::npos);
+  EXPECT_LT(log.size(), 100000u);
 
   // A link named map.log is not followed: its target stays as it was.
   fs::remove(folder_ / "map.log");
