@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "scope/targets/LeaderLength.h"
 #include "scope/frame/ScopeRotation.h"
+#include "scope/targets/LeaderLength.h"
 
 namespace {
 
