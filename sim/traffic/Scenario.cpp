@@ -50,7 +50,7 @@ class ObjectReader {
     for (const auto& item : value.items()) {
       bool known = false;
       for (const char* key : keys) known = known || item.key() == key;
-      if (!known) throw Problem{path_ + "/" + item.key(), "unknown key"};
+      if (!known) throw Problem{path_ + "/" + Excerpt(item.key()), "unknown key"};
     }
   }
 

@@ -347,6 +347,7 @@ TEST(BadUse, OneLineAndStatus2) {
   WriteFile(kOut + "/long-attribute.xml", "<Gauge " + token + ">\n</Gauge>\n");
   WriteFile(kOut + "/long-element.xml", "<Gauge>\n<" + token + ">\n</Gauge>\n");
   WriteFile(kOut + "/long-key.json", "{\"" + token + "\x01\": 1}");
+  WriteFile(kOut + "/unknown-key.json", "{\"" + token + "\": 1}");
   WriteFile(kOut + "/long-number.json", "{\"ownAircraft\": 1" + std::string(1u << 20, '0') + "}");
   const std::string zoomRule = "--zoom must be a zoom step, 6 to 20, not '";
   struct Case {
@@ -416,6 +417,7 @@ TEST(BadUse, OneLineAndStatus2) {
       {"--gauge " + kOut + "/long-element.xml",
        "long-element.xml:3: closing tag </Gauge> does not match <" + quoted + ">"},
       {"--scenario " + kOut + "/long-key.json", "last read: '\"" + std::string(76, 'x') + "...'"},
+      {"--scenario " + kOut + "/unknown-key.json", "unknown-key.json: /" + quoted + ": unknown key"},
       {"--scenario " + kOut + "/long-number.json",
        ": 1" + std::string(76, '0') + "... is out of the range of a double"},
       // One argument of the command line holds at most 128 KiB.
