@@ -124,7 +124,7 @@ void MapQuery(benchmark::State& state) {
     map.index.VisitSegments(box, nmPerPixel, counter);
     map.index.VisitSymbols(box, counter);
     map.index.VisitRunways(box, counter);
-    map.index.VisitRegions(box, counter);
+    map.index.VisitRegions(box, nmPerPixel, counter);
     map.index.VisitLabels(box, counter);
   }
   const allocations::Counts counts = allocations::Stop();

@@ -61,7 +61,7 @@ void CheckReport(const LoadReport& report) {
   }
 }
 
-struct TouchCheck final : SegmentVisitor, EntryVisitor<Symbol> {
+struct TouchCheck final : SegmentVisitor, EntryVisitor<Symbol>, EntryVisitor<RegionShape> {
   GeoBox box;
   void Run(const SegmentRun&) override {}
   void Visit(const Segment& s) override {
@@ -69,6 +69,10 @@ struct TouchCheck final : SegmentVisitor, EntryVisitor<Symbol> {
   }
   void Visit(const Symbol& s) override {
     if (!box.Contains(s.at)) Broken("a symbol handed over outside the box");
+  }
+  void Visit(const RegionShape& r) override {
+    if (r.count < 3) Broken("an outline of fewer than 3 points");
+    for (uint32_t i = 0; i < r.count; ++i) CheckPoint(r.points[i]);
   }
 };
 
@@ -81,6 +85,7 @@ void CheckQueries(const LoadedMap& loaded) {
     check.box = BoxAround(PointFromDegrees(b.lat, b.lon), b.nm);
     loaded.index.VisitSegments(check.box, b.nmPerPixel, check);
     loaded.index.VisitSymbols(check.box, check);
+    loaded.index.VisitRegions(check.box, b.nmPerPixel, check);
   }
 }
 

@@ -43,6 +43,8 @@ class ChainSimplifier {
 
   // Points of the chain of segments [first, last]; false without room.
   bool Load(const Segment* segments, uint32_t first, uint32_t last);
+  // A closed outline of `count` points, the first again at the end.
+  bool LoadRing(const GeoPoint* points, uint32_t count);
   // Marks the vertices kept at `tolerance` (units of latitude); a chain
   // within the tolerance all round keeps its first and farthest point.
   bool Simplify(double tolerance);
@@ -73,6 +75,17 @@ bool ChainSimplifier::Load(const Segment* segments, uint32_t first, uint32_t las
   const Plane plane{origin, std::cos(DegreesFromAngle(origin.lat) * (3.14159265358979323846 / 180.0))};
   for (size_t i = 0; i < points_; ++i) {
     plane.Place(Point(segments, first, i), xy_[2 * i], xy_[2 * i + 1]);
+    keep_[i] = 0;
+  }
+  return true;
+}
+
+bool ChainSimplifier::LoadRing(const GeoPoint* points, uint32_t count) {
+  points_ = count + 1;
+  if (!xy_.Resize(2 * points_) || !keep_.Resize(points_)) return false;
+  const Plane plane{points[0], std::cos(DegreesFromAngle(points[0].lat) * (3.14159265358979323846 / 180.0))};
+  for (size_t i = 0; i < points_; ++i) {
+    plane.Place(points[i % count], xy_[2 * i], xy_[2 * i + 1]);
     keep_[i] = 0;
   }
   return true;
@@ -215,10 +228,48 @@ bool MapIndex::BuildLevel(int index) {
   return BuildGrids(level, kFinestShift + index);
 }
 
+bool MapIndex::BuildRegionLevel(int index) {
+  Level& level = *levels_[index];
+  if (index == 0) {
+    level.regions = &map_.Regions();
+    level.regionPoints = &map_.RegionPoints();
+    return true;
+  }
+  ChainSimplifier ring(budget_);
+  const double tolerance = ToleranceNm(index) * kUnitsPerNmLatitude;
+  for (const Region& region : map_.Regions()) {
+    const GeoPoint* points = map_.RegionPoints().Data() + region.first;
+    if (!ring.LoadRing(points, region.count) || !ring.Simplify(tolerance)) return false;
+    Region kept = region;
+    kept.first = static_cast<uint32_t>(level.ownRegionPoints.Size());
+    for (uint32_t k = 0; k < region.count; ++k) {
+      if (ring.Kept(k) && !level.ownRegionPoints.Push(points[k])) return false;
+    }
+    kept.count = static_cast<uint32_t>(level.ownRegionPoints.Size()) - kept.first;
+    if (kept.count < 3) {
+      level.ownRegionPoints.Resize(kept.first);
+      kept.count = 0;
+    }
+    if (!level.ownRegions.Push(kept)) return false;
+  }
+  const Level& before = ResolvedRegions(index - 1);
+  if (level.ownRegionPoints.Size() > kShareAbove * before.regionPoints->Size()) {
+    level.ownRegions.Free();
+    level.ownRegionPoints.Free();
+    const int shared = levels_[index - 1]->regionsSharedWith;
+    level.regionsSharedWith = shared >= 0 ? shared : index - 1;
+    return true;
+  }
+  level.ownRegionPoints.Shrink();
+  level.regions = &level.ownRegions;
+  level.regionPoints = &level.ownRegionPoints;
+  return true;
+}
+
 bool MapIndex::Build() {
   for (int i = 0; i < kLevels; ++i) {
     levels_[i].reset(new (std::nothrow) Level(budget_));
-    if (!levels_[i] || !BuildLevel(i)) return false;
+    if (!levels_[i] || !BuildLevel(i) || !BuildRegionLevel(i)) return false;
   }
   const Symbol* symbols = map_.Symbols().Data();
   const Runway* runways = map_.Runways().Data();
@@ -291,13 +342,15 @@ void MapIndex::VisitRunways(const GeoBox& box, EntryVisitor<Runway>& visitor) co
       [&](uint32_t i) { visitor.Visit(runways[i]); });
 }
 
-void MapIndex::VisitRegions(const GeoBox& box, EntryVisitor<RegionShape>& visitor) const {
+void MapIndex::VisitRegions(const GeoBox& box, double nmPerPixel, EntryVisitor<RegionShape>& visitor) const {
   const GeoBox* boxes = regionBoxes_.Data();
+  const Level& level = ResolvedRegions(LevelFor(nmPerPixel));
   regions_.Query(
       box, [boxes](uint32_t i) { return boxes[i]; },
       [&](uint32_t i) {
-        const Region& region = map_.Regions()[i];
-        visitor.Visit(RegionShape{&region, map_.RegionPoints().Data() + region.first});
+        const Region& region = (*level.regions)[i];
+        if (region.count > 0)
+          visitor.Visit(RegionShape{&region, level.regionPoints->Data() + region.first, region.count});
       });
 }
 

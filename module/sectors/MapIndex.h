@@ -44,10 +44,12 @@ class EntryVisitor {
   ~EntryVisitor() = default;
 };
 
-// A region with its points (a span of the map's RegionPoints()).
+// A region (its colour) with the points of its outline at the level asked
+// for: `count` points from `points`, closed from the last to the first.
 struct RegionShape {
   const Region* region;
   const GeoPoint* points;
+  uint32_t count;
 };
 
 class MapIndex {
@@ -69,18 +71,25 @@ class MapIndex {
   // The segments and runs of a level (after sharing).
   const FlatArray<Segment>& LevelSegments(int level) const { return *Resolved(level).segments; }
   const FlatArray<SegmentRun>& LevelRuns(int level) const { return *Resolved(level).runs; }
+  // A level's outlines: region i of the map is LevelRegions(level)[i].
+  const FlatArray<Region>& LevelRegions(int level) const { return *ResolvedRegions(level).regions; }
+  const FlatArray<GeoPoint>& LevelRegionPoints(int level) const { return *ResolvedRegions(level).regionPoints; }
 
   void VisitSegments(const GeoBox& box, double nmPerPixel, SegmentVisitor& visitor) const;
   void VisitLevel(const GeoBox& box, int level, SegmentVisitor& visitor) const;
   void VisitSymbols(const GeoBox& box, EntryVisitor<Symbol>& visitor) const;
   // Runways whose extended centrelines may reach into the box.
   void VisitRunways(const GeoBox& box, EntryVisitor<Runway>& visitor) const;
-  void VisitRegions(const GeoBox& box, EntryVisitor<RegionShape>& visitor) const;
+  // Regions whose outlines as read touch the box, outlined at the level for
+  // `nmPerPixel` (simplified as the lines are); one smaller than a level's
+  // tolerance all round is left out there.
+  void VisitRegions(const GeoBox& box, double nmPerPixel, EntryVisitor<RegionShape>& visitor) const;
   void VisitLabels(const GeoBox& box, EntryVisitor<Label>& visitor) const;
 
  private:
   struct Level {
-    explicit Level(MemoryBudget& budget) : ownSegments(budget), ownRuns(budget), grids(budget) {}
+    explicit Level(MemoryBudget& budget)
+        : ownSegments(budget), ownRuns(budget), grids(budget), ownRegions(budget), ownRegionPoints(budget) {}
     ~Level() {
       for (BoxGrid* grid : grids) delete grid;
     }
@@ -90,6 +99,12 @@ class MapIndex {
     FlatArray<Segment> ownSegments;
     FlatArray<SegmentRun> ownRuns;
     FlatArray<BoxGrid*> grids;  // one per run
+    // Region i's outline at this level is regions[i] (count 0: left out).
+    int regionsSharedWith = -1;
+    const FlatArray<Region>* regions = nullptr;
+    const FlatArray<GeoPoint>* regionPoints = nullptr;
+    FlatArray<Region> ownRegions;
+    FlatArray<GeoPoint> ownRegionPoints;
   };
 
   const Level& Resolved(int level) const {
@@ -99,6 +114,11 @@ class MapIndex {
   bool BuildLevel(int level);
   bool BuildGrids(Level& level, int shift);
   bool SimplifyRun(const SegmentRun& run, double toleranceNm, Level& level);
+  bool BuildRegionLevel(int level);
+  const Level& ResolvedRegions(int level) const {
+    const Level& l = *levels_[level];
+    return l.regionsSharedWith >= 0 ? *levels_[l.regionsSharedWith] : l;
+  }
 
   const SectorMap& map_;
   MemoryBudget& budget_;

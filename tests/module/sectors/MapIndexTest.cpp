@@ -75,6 +75,8 @@ struct Collect final : SegmentVisitor,
   uint32_t runColour = 0;
   std::multiset<size_t> segments;
   std::multiset<const void*> entries;
+  const Region* regionBase = nullptr;  // the level's outlines
+  std::multiset<size_t> regions;
   std::vector<std::string> problems;
   const SegmentRun* run = nullptr;
   void Run(const SegmentRun& r) override { run = &r; }
@@ -87,7 +89,10 @@ struct Collect final : SegmentVisitor,
   }
   void Visit(const Symbol& e) override { entries.insert(&e); }
   void Visit(const Runway& e) override { entries.insert(&e); }
-  void Visit(const RegionShape& e) override { entries.insert(e.region); }
+  void Visit(const RegionShape& e) override {
+    regions.insert(static_cast<size_t>(e.region - regionBase));
+    if (e.count < 3 || e.count != e.region->count) problems.push_back("an outline of fewer than 3 points");
+  }
   void Visit(const Label& e) override { entries.insert(&e); }
 };
 
@@ -118,10 +123,11 @@ void CheckQueries(const LoadedMap& loaded, std::mt19937& random, const std::vect
     const int level = q % MapIndex::kLevels;
     Collect got;
     got.base = loaded.index.LevelSegments(level).Data();
+    got.regionBase = loaded.index.LevelRegions(level).Data();
     loaded.index.VisitLevel(box, level, got);
     loaded.index.VisitSymbols(box, got);
     loaded.index.VisitRunways(box, got);
-    loaded.index.VisitRegions(box, got);
+    loaded.index.VisitRegions(box, 2.0 * MapIndex::ToleranceNm(level), got);  // the same level
     loaded.index.VisitLabels(box, got);
     EXPECT_TRUE(got.problems.empty()) << got.problems.front();
     std::multiset<size_t> segments;
@@ -136,14 +142,17 @@ void CheckQueries(const LoadedMap& loaded, std::mt19937& random, const std::vect
     for (const Runway& r : map.Runways()) {
       if (GrownBy(BoxOf(r.ends[0], r.ends[1]), MapIndex::kCentrelineNm).Touches(box)) entries.insert(&r);
     }
-    for (const Region& r : map.Regions()) {
-      if (RegionBox(map, r).Touches(box)) entries.insert(&r);
+    std::multiset<size_t> regions;
+    for (size_t i = 0; i < map.Regions().Size(); ++i) {
+      const bool outlined = loaded.index.LevelRegions(level)[i].count > 0;
+      if (outlined && RegionBox(map, map.Regions()[i]).Touches(box)) regions.insert(i);
     }
     for (const Label& l : map.Labels()) {
       if (box.Contains(l.at)) entries.insert(&l);
     }
     ASSERT_EQ(got.segments, segments) << "query " << q << " at level " << level;
     ASSERT_EQ(got.entries, entries) << "query " << q;
+    ASSERT_EQ(got.regions, regions) << "query " << q << " at level " << level;
   }
 }
 
@@ -225,6 +234,13 @@ TEST(MapIndex, SimplifiedLevelsStayWithinTheirToleranceAndDropSubPixelSegments) 
   const char* square[] = {"N046.30.00.000 E002.30.00.000", "N046.30.00.100 E002.30.00.000",
                           "N046.30.00.100 E002.30.00.100", "N046.30.00.000 E002.30.00.100"};
   for (int i = 0; i < 4; ++i) geo += std::string(square[i]) + " " + square[(i + 1) % 4] + "\n";
+  geo += "[REGIONS]\n";
+  for (int k = 0; k < 72; ++k) {
+    const double a = k * 5.0 * M_PI / 180.0;
+    geo += (k == 0 ? "coast " : " ") + Pair(45.0 + 3.0 / 60.0 * std::cos(a), 3.0 + 3.0 / 60.0 * std::sin(a) / 0.7071) +
+           "\n";
+  }
+  geo += "coast N045.30.00.000 E003.30.00.000\n N045.30.00.300 E003.30.00.000\n N045.30.00.300 E003.30.00.300\n";
   auto loaded = maptest::LoadText(geo);
   ASSERT_NE(loaded.map, nullptr);
   const SectorMap& map = loaded.map->map;
@@ -264,6 +280,28 @@ TEST(MapIndex, SimplifiedLevelsStayWithinTheirToleranceAndDropSubPixelSegments) 
       }
     }
   }
+  // A lake of 3 NM (72 points) keeps an outline of its own points at every
+  // level; a pond of 10 m is kept while the tolerance is smaller than it and
+  // is gone at the coarsest level.
+  ASSERT_EQ(map.Regions().Size(), 2u);
+  for (int level = 0; level < MapIndex::kLevels; ++level) {
+    const Region& lake = index.LevelRegions(level)[0];
+    const Region& pond = index.LevelRegions(level)[1];
+    EXPECT_GE(lake.count, 3u) << level;
+    EXPECT_LE(lake.count, 72u) << level;
+    // (A level may share a finer one's outlines, so the pond stays a while.)
+    if (MapIndex::ToleranceNm(level) < 0.005) {
+      EXPECT_EQ(pond.count, 3u) << level;
+    }
+    for (uint32_t k = 0; k < lake.count; ++k) {
+      const GeoPoint p = index.LevelRegionPoints(level)[lake.first + k];
+      bool original = false;
+      for (uint32_t j = 0; j < 72; ++j) original = original || p == map.RegionPoints()[j];
+      EXPECT_TRUE(original) << level;
+    }
+  }
+  EXPECT_LT(index.LevelRegions(MapIndex::kLevels - 1)[0].count, 40u);
+  EXPECT_EQ(index.LevelRegions(MapIndex::kLevels - 1)[1].count, 0u);
   // The coarsest level keeps a handful of the coastline's segments and the
   // ground layout as one short segment.
   EXPECT_LT(index.LevelSegments(MapIndex::kLevels - 1).Size(), 200u);
