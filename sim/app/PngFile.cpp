@@ -11,6 +11,7 @@
 #endif
 
 #include "Canvas.h"
+#include "InputFile.h"
 
 namespace sim {
 
@@ -50,7 +51,7 @@ class TemporaryFile {
 };
 
 bool CannotWrite(const std::string& path, std::string& error) {
-  error = "cannot write " + path + " (" + std::strerror(errno) + ")";
+  error = "cannot write " + PathExcerpt(path) + " (" + std::strerror(errno) + ")";
   return false;
 }
 

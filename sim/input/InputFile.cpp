@@ -112,6 +112,8 @@ std::string Excerpt(const std::string& input) {
   return input.substr(0, end) + "...";
 }
 
+std::string PathExcerpt(const std::string& path) { return path.size() <= kMaxPathBytes ? path : Excerpt(path); }
+
 std::string OneLine(const std::string& message) {
   static const char kHex[] = "0123456789abcdef";
   std::string line;

@@ -24,6 +24,12 @@ bool ReadInputFile(const std::string& path, std::string& text, std::string& prob
 constexpr size_t kMaxExcerptBytes = 80;
 std::string Excerpt(const std::string& input);
 
+// A file name in a message: whole up to the longest path a system takes
+// (4096 bytes), so that a real one is never cut, else as Excerpt quotes it
+// (a script's "png" may name anything).
+constexpr size_t kMaxPathBytes = 4096;
+std::string PathExcerpt(const std::string& path);
+
 // A message that quotes such files or names as one line of a terminal:
 // line breaks and other control characters become \n, \r, \t or \xNN.
 std::string OneLine(const std::string& message);

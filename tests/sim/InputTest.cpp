@@ -95,6 +95,10 @@ TEST(InputFile, ExcerptsQuoteAtMost80Bytes) {
   // A two-byte character across the cut at byte 77 goes whole.
   EXPECT_EQ(sim::Excerpt(std::string(76, 'a') + "\xC3\xA9" + std::string(20, 'b')), std::string(76, 'a') + "...");
   EXPECT_EQ(sim::Excerpt(std::string(15u << 20, 'z')).size(), 80u);
+  // File names go whole as long as a system takes them.
+  const std::string longestPath = "/" + std::string(4095, 'p');
+  EXPECT_EQ(sim::PathExcerpt(longestPath), longestPath);
+  EXPECT_EQ(sim::PathExcerpt(longestPath + "p"), "/" + std::string(76, 'p') + "...");
 }
 
 }  // namespace

@@ -344,6 +344,7 @@ TEST(BadUse, OneLineAndStatus2) {
   const std::string quoted = std::string(77, 'x') + "...";
   WriteFile(kOut + "/long-command.txt", "zoom 13\n" + token + " 1\n");
   WriteFile(kOut + "/long-argument.txt", "zoom " + token + "\n");
+  WriteFile(kOut + "/long-png.txt", "png " + token + "\n");
   WriteFile(kOut + "/long-attribute.xml", "<Gauge " + token + ">\n</Gauge>\n");
   WriteFile(kOut + "/long-element.xml", "<Gauge>\n<" + token + ">\n</Gauge>\n");
   WriteFile(kOut + "/long-key.json", "{\"" + token + "\x01\": 1}");
@@ -411,6 +412,7 @@ TEST(BadUse, OneLineAndStatus2) {
       {"--gauge " + fifo, "gauge " + fifo + ": is not a regular file"},
       {"--script " + fifo, "script " + fifo + ": is not a regular file"},
       {"--script " + kOut + "/long-command.txt", "long-command.txt:2: unknown command '" + quoted + "'"},
+      {"--script " + kOut + "/long-png.txt", "long-png.txt:1: cannot write " + quoted + " (File name too long)"},
       {"--script " + kOut + "/long-argument.txt",
        "long-argument.txt:1: zoom step must be 6 to 20, not '" + quoted + "'"},
       {"--gauge " + kOut + "/long-attribute.xml", "long-attribute.xml:1: attribute " + quoted + " has no value"},
