@@ -122,32 +122,36 @@ bool SectorReader::ReadLine(std::string_view line) {
   } else if (SectionHeader(text, header)) {
     ReadHeader(header);
   } else {
-    switch (section_) {
-      case Section::None: Skip(SkipReason::OutsideSection); break;
-      case Section::Unknown: Skip(SkipReason::InUnknownSection); break;
-      case Section::Info: ReadInfo(text); break;
-      case Section::Vor: ReadNavaid(fields, SymbolKind::Vor); break;
-      case Section::Ndb: ReadNavaid(fields, SymbolKind::Ndb); break;
-      case Section::Airport: ReadNavaid(fields, SymbolKind::Airport); break;
-      case Section::Fixes: ReadFix(fields); break;
-      case Section::Runway: ReadRunway(fields); break;
-      case Section::Artcc: ReadSegment(fields, LineKind::Artcc); break;
-      case Section::ArtccHigh: ReadSegment(fields, LineKind::ArtccHigh); break;
-      case Section::ArtccLow: ReadSegment(fields, LineKind::ArtccLow); break;
-      case Section::Sid: ReadSegment(fields, LineKind::Sid); break;
-      case Section::Star: ReadSegment(fields, LineKind::Star); break;
-      case Section::LowAirway: ReadSegment(fields, LineKind::LowAirway); break;
-      case Section::HighAirway: ReadSegment(fields, LineKind::HighAirway); break;
-      case Section::Geo: ReadSegment(fields, LineKind::Geo); break;
-      case Section::Regions: ReadRegion(fields); break;
-      case Section::Labels: ReadLabel(text); break;
-      case Section::kCount: break;
-    }
+    ReadEntry(fields, text);
   }
   if (!full_) return true;
   Skip(SkipReason::NoRoom);
   raw_.report.Stop("the entries read reached 16 MiB: the rest of the files was skipped");
   return false;
+}
+
+void SectorReader::ReadEntry(const Fields& fields, std::string_view text) {
+  switch (section_) {
+    case Section::None: Skip(SkipReason::OutsideSection); break;
+    case Section::Unknown: Skip(SkipReason::InUnknownSection); break;
+    case Section::Info: ReadInfo(text); break;
+    case Section::Vor: ReadNavaid(fields, SymbolKind::Vor); break;
+    case Section::Ndb: ReadNavaid(fields, SymbolKind::Ndb); break;
+    case Section::Airport: ReadNavaid(fields, SymbolKind::Airport); break;
+    case Section::Fixes: ReadFix(fields); break;
+    case Section::Runway: ReadRunway(fields); break;
+    case Section::Artcc: ReadSegment(fields, LineKind::Artcc); break;
+    case Section::ArtccHigh: ReadSegment(fields, LineKind::ArtccHigh); break;
+    case Section::ArtccLow: ReadSegment(fields, LineKind::ArtccLow); break;
+    case Section::Sid: ReadSegment(fields, LineKind::Sid); break;
+    case Section::Star: ReadSegment(fields, LineKind::Star); break;
+    case Section::LowAirway: ReadSegment(fields, LineKind::LowAirway); break;
+    case Section::HighAirway: ReadSegment(fields, LineKind::HighAirway); break;
+    case Section::Geo: ReadSegment(fields, LineKind::Geo); break;
+    case Section::Regions: ReadRegion(fields); break;
+    case Section::Labels: ReadLabel(text); break;
+    case Section::kCount: break;
+  }
 }
 
 void SectorReader::ReadHeader(std::string_view name) {

@@ -41,6 +41,8 @@ class SectorReader {
   bool Full() const { return full_; }
 
  private:
+  // A line of the current section that is no header and no #define.
+  void ReadEntry(const Fields& fields, std::string_view text);
   void ReadDefine(const Fields& fields);
   void ReadHeader(std::string_view name);
   void ReadInfo(std::string_view text);
