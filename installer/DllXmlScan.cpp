@@ -35,9 +35,11 @@ class AddonReader {
   AddonReader(std::string_view moduleName, std::string_view moduleFileName)
       : moduleName_(moduleName), moduleFileName_(moduleFileName) {}
 
-  void StartTag(std::string_view name) {
+  // `at` is where the tag starts.
+  void StartTag(std::string_view name, std::size_t at) {
     if (EqualIgnoringCase(name, "Launch.Addon")) {
       inAddon_ = true;
+      addonStart_ = at;
       field_ = nullptr;
       name_.clear();
       path_.clear();
@@ -49,11 +51,12 @@ class AddonReader {
     }
   }
 
-  void EndTag(std::string_view name) {
+  // `end` is just after the tag's '>'.
+  void EndTag(std::string_view name, std::size_t end) {
     if (field_ != nullptr && EqualIgnoringCase(name, fieldTag_)) {
       field_ = nullptr;
     } else if (inAddon_ && EqualIgnoringCase(name, "Launch.Addon")) {
-      Evaluate();
+      Evaluate(end);
       inAddon_ = false;
       field_ = nullptr;
     }
@@ -68,6 +71,8 @@ class AddonReader {
     return disabledSeen_ ? Listing::Disabled : Listing::None;
   }
 
+  const std::vector<ListingSpan>& Listings() const { return listings_; }
+
  private:
   std::string* FieldNamed(std::string_view tag) {
     if (EqualIgnoringCase(tag, "Name")) return &name_;
@@ -76,10 +81,11 @@ class AddonReader {
     return nullptr;
   }
 
-  void Evaluate() {
+  void Evaluate(std::size_t end) {
     const bool namesModule = EqualIgnoringCase(Trimmed(name_), moduleName_) ||
                              EqualIgnoringCase(FileNameOf(std::string(Trimmed(path_))), moduleFileName_);
     if (!namesModule) return;
+    listings_.push_back({addonStart_, end});
     if (EqualIgnoringCase(Trimmed(disabled_), "True")) {
       disabledSeen_ = true;
     } else {
@@ -90,6 +96,7 @@ class AddonReader {
   std::string_view moduleName_;
   std::string_view moduleFileName_;
   bool inAddon_ = false;
+  std::size_t addonStart_ = 0;
   std::string name_;
   std::string path_;
   std::string disabled_;
@@ -97,6 +104,7 @@ class AddonReader {
   std::string fieldTag_;
   bool enabledSeen_ = false;
   bool disabledSeen_ = false;
+  std::vector<ListingSpan> listings_;
 };
 
 // Walks the bytes from one piece of markup to the next. Character data goes
@@ -154,9 +162,9 @@ class Scanner {
     if (end == std::string_view::npos) return bytes_.size();
     const std::string_view name = NameAt(nameStart);
     if (endTag) {
-      reader_.EndTag(name);
+      reader_.EndTag(name, end);
     } else if (bytes_[end - 2] != '/') {  // <Name/> holds nothing
-      reader_.StartTag(name);
+      reader_.StartTag(name, open);
     }
     return end;
   }
@@ -239,6 +247,7 @@ DllXmlLayout ScanDllXml(const std::string& bytes, const std::string& moduleName,
   const std::size_t tag = Scanner(bytes, reader).FindClosingTag();
   if (tag != std::string::npos) PlaceEntry(bytes, tag, layout);
   layout.listing = reader.Result();
+  layout.listings = reader.Listings();
   return layout;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace pelmora::installer {
 
@@ -18,8 +19,17 @@ enum class Listing {
   Disabled  // every one that names it has <Disabled>True</Disabled>
 };
 
+// Where a <Launch.Addon> element that names the module stands: from the '<'
+// of its start tag to just after the '>' of its end tag.
+struct ListingSpan {
+  std::size_t start;
+  std::size_t end;
+};
+
 struct DllXmlLayout {
   Listing listing = Listing::None;
+  // Every element that names the module, disabled or not, in file order.
+  std::vector<ListingSpan> listings;
   // Where the entry goes, before the first closing tag "</SimBase.Document>"
   // (any letter case, blanks allowed before its '>') outside comments, CDATA
   // and other markup: the start of the tag's line when only spaces or tabs

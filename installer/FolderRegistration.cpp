@@ -6,83 +6,10 @@
 #include "FileSystem.h"
 #include "InstallLog.h"
 #include "LaunchEntry.h"
-#include "TextFiles.h"
 
 namespace pelmora::installer {
 
 namespace {
-
-FolderResult Failure(const std::string& text) { return {FolderOutcome::Failed, text}; }
-
-const char kNotChanged[] = " dll.xml was not changed.\n";
-
-enum class BackupStep { Made, Kept, Failed, NameTaken };
-
-// A backup already there is kept: it holds dll.xml as it was before the
-// module was first added, which is what its name promises and what the user
-// would go back to. The backup is written from the bytes the new dll.xml is
-// made of, and dll.xml itself stays in place, so no moment comes when FSX
-// or the user finds it missing.
-BackupStep BackUp(const InstallPaths& paths, const std::string& dllXmlTarget, const std::string& dllXmlBytes) {
-  switch (KindOf(paths.backup)) {
-    case FileKind::Regular: WriteLogLine("Rename return non-null value.\n"); return BackupStep::Kept;
-    case FileKind::Other:
-      WriteLogLine("Rename return non-null value.\n");
-      WriteLogLine("Backup name taken by something that is not a file.\n");
-      return BackupStep::NameTaken;
-    case FileKind::Missing: break;
-  }
-  ReplacementFile backup(paths.backup, dllXmlTarget);
-  backup.WriteBytes(dllXmlBytes);
-  if (!backup.Commit()) {
-    WriteLogLine("Rename return non-null value.\n");
-    return BackupStep::Failed;
-  }
-  WriteLogLine("Rename successful.\n");
-  return BackupStep::Made;
-}
-
-// The other run's log is its own: nothing is written to it.
-FolderResult LockFailure(FileLock::State state, const InstallPaths& paths) {
-  if (state == FileLock::State::Busy) {
-    return Failure("Another installation is running in " + paths.folder + ". Try again when it has finished." +
-                   kNotChanged);
-  }
-  return Failure("Could not create the lock file " + paths.lockFile + "." + kNotChanged);
-}
-
-// The file dll.xml leads to, into `target`; the reason it must not be
-// touched when that is a file the installer writes itself (the backup, the
-// lock, the log, a temporary file), which the update would destroy, or when
-// the links cannot be followed to their end. A dll.xml that leads to no
-// regular file is refused when it is read.
-std::string CheckDllXmlTarget(const InstallPaths& paths, std::string& target) {
-  target = paths.dllXml;
-  if (KindOf(paths.dllXml) != FileKind::Regular) return {};
-  if (!ResolveLinks(paths.dllXml, target)) {
-    return paths.dllXml + " is a symbolic link that could not be followed to the file it leads to." + kNotChanged;
-  }
-  // A log that is not a plain file is never opened, so only a plain one can clash.
-  const bool logWritable = IsPlainFile(paths.log);
-  for (const std::string& own :
-       {paths.backup, paths.backup + ".tmp", paths.dllXml + ".tmp", paths.lockFile, paths.log}) {
-    if ((own != paths.log || logWritable) && SameFile(paths.dllXml, own)) {
-      return paths.dllXml + " and " + own + " are one file (through a link), which this program would write as both." +
-             kNotChanged;
-    }
-  }
-  return {};
-}
-
-FolderResult ReadFailure(ReadOutcome outcome, const InstallPaths& paths) {
-  if (outcome == ReadOutcome::NotRegular) {
-    WriteLogLine("dll.xml is not a regular file.\n");
-    return Failure(paths.dllXml + " is not a regular file (a folder, a device or a pipe, for instance). Nothing " +
-                   "was changed.\n");
-  }
-  WriteLogLine("Problem in opening files...\n");
-  return Failure("Could not read " + paths.dllXml + ". It was not changed.\n");
-}
 
 FolderResult Unchanged(Listing listing) {
   WriteLogLine("Module name already in dll.xml\n");
@@ -92,24 +19,6 @@ FolderResult Unchanged(Listing listing) {
   }
   WriteLogLine("dll.xml not changed.\n");
   return {FolderOutcome::AlreadyListed, {}};
-}
-
-FolderResult BackupFailure(BackupStep step, const InstallPaths& paths) {
-  if (step == BackupStep::NameTaken) {
-    return Failure("The backup name " + paths.backup + " is taken by something that is not a file (a folder, for " +
-                   "instance)." + kNotChanged);
-  }
-  return Failure("Could not create the backup copy " + paths.backup + "." + kNotChanged);
-}
-
-// A read-only dll.xml was made so by its user or a tool, to keep it as it
-// is: it is left so, and the user is told how to go on.
-FolderResult ReadOnlyFailure(const InstallPaths& paths) {
-  WriteLogLine("dll.xml is read-only: not changed.\n");
-  return Failure(paths.dllXml +
-                 " is read-only, so the module could not be added. To add it, make the file writable (in its "
-                 "Properties, clear Read-only) and run this program again." +
-                 kNotChanged);
 }
 
 // dll.xml exists and has been read: add the entry to the file it leads to,
@@ -125,9 +34,10 @@ FolderResult ExtendDllXml(const InstallPaths& paths, const std::string& target, 
         "not be added." +
         std::string(kNotChanged));
   }
-  if (IsReadOnly(target)) return ReadOnlyFailure(paths);
-  const BackupStep backup = BackUp(paths, target, old);
-  if (backup == BackupStep::Failed || backup == BackupStep::NameTaken) return BackupFailure(backup, paths);
+  if (IsReadOnly(target)) return ReadOnlyFailure(paths, "added", "add");
+  const BackupStep backup = BackUp(paths.backup, target, old);
+  WriteLogLine(backup == BackupStep::Made ? "Rename successful.\n" : "Rename return non-null value.\n");
+  if (backup == BackupStep::Failed || backup == BackupStep::NameTaken) return BackupFailure(backup, paths.backup);
   const std::string entry =
       (layout.breakBefore ? layout.lineEnd : "") + LaunchEntry(moduleName, modulePath, layout.lineEnd);
   if (InsertLaunchEntry(target, old, layout.entryAt, entry) != EntryResult::Done) {
@@ -159,27 +69,10 @@ FolderResult RegisterLogged(const InstallPaths& paths, const std::string& target
 
 }  // namespace
 
-InstallPaths::InstallPaths(const std::string& settingsFolder, const std::string& moduleName)
-    : folder(settingsFolder),
-      dllXml(folder + "dll.xml"),
-      backup(folder + "dll.xml.before_" + moduleName),
-      lockFile(folder + moduleName + ".lock"),
-      log(folder + moduleName + ".log") {}
-
 FolderResult RegisterInFolder(const InstallPaths& paths, const std::string& moduleName, const std::string& modulePath,
                               const LocalTime& now) {
-  // The log is opened under the lock, so the blocks of two runs never mix.
-  const FileLock lock(paths.lockFile, kLockWaitMilliseconds);
-  if (lock.state() != FileLock::State::Held) return LockFailure(lock.state(), paths);
-  // Before the log is opened: dll.xml may be the log itself.
-  std::string target;
-  const std::string targetProblem = CheckDllXmlTarget(paths, target);
-  if (!targetProblem.empty()) return Failure(targetProblem);
-
-  OpenInstallLog(paths.log, now);
-  FolderResult result = RegisterLogged(paths, target, moduleName, modulePath);
-  result.logWritten = InstallLogWritten();
-  return result;
+  return RunInFolder(paths, RunKind::Installation, now,
+                     [&](const std::string& target) { return RegisterLogged(paths, target, moduleName, modulePath); });
 }
 
 }  // namespace pelmora::installer

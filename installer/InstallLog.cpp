@@ -20,20 +20,20 @@ bool& LogWriteFailed() {
   return failed;
 }
 
-std::string StartLine(const LocalTime& now) {
+std::string StartLine(const std::string& kind, const LocalTime& now) {
   char line[100];
-  std::snprintf(line, sizeof line, "----- INSTALLATION START - Date:%02d/%02d/%d - %02d:%02d -----\n", now.dayOfMonth,
-                now.month, now.year, now.hour, now.minute);
+  std::snprintf(line, sizeof line, "----- %s START - Date:%02d/%02d/%d - %02d:%02d -----\n", kind.c_str(),
+                now.dayOfMonth, now.month, now.year, now.hour, now.minute);
   return line;
 }
 
 }  // namespace
 
-bool OpenInstallLog(const std::string& logPath, const LocalTime& now) {
+bool OpenInstallLog(const std::string& logPath, const std::string& kind, const LocalTime& now) {
   // A later run in the same program replaces the stream instead of leaking it.
   InstallLog() = FileHandle(OpenLogFile(logPath));
   LogWriteFailed() = false;
-  WriteLogLine(StartLine(now));
+  WriteLogLine(StartLine(kind, now));
   return static_cast<bool>(InstallLog());
 }
 

@@ -12,8 +12,9 @@ namespace pelmora::installer {
 // skipped and the run goes on without it.
 
 // Opens (or reopens) the log for appending and writes the run's start line
-// with `now`. Returns whether the log is open.
-bool OpenInstallLog(const std::string& logPath, const LocalTime& now);
+// "----- <kind> START - Date:..." with `now`; `kind` is "INSTALLATION" or
+// "REMOVAL". Returns whether the log is open.
+bool OpenInstallLog(const std::string& logPath, const std::string& kind, const LocalTime& now);
 
 // Appends one line; `line` ends with "\n". Each line is flushed at once, so
 // the log tells how far a run came even if the program dies after it.

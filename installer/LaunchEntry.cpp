@@ -28,6 +28,26 @@ EntryResult Commit(ReplacementFile& target) {
   return EntryResult::Done;
 }
 
+bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
+
+// The bytes that go with one listing: [from, to).
+struct LinesCut {
+  std::size_t from;
+  std::size_t to;
+};
+
+LinesCut CutFor(const std::string& bytes, const ListingSpan& listing) {
+  std::size_t lineStart = listing.start;
+  while (lineStart > 0 && IsBlank(bytes[lineStart - 1])) --lineStart;
+  std::size_t lineEnd = listing.end;
+  while (lineEnd < bytes.size() && IsBlank(bytes[lineEnd])) ++lineEnd;
+  const bool alone = lineStart == 0 || bytes[lineStart - 1] == '\n';
+  if (alone && lineEnd == bytes.size()) return {lineStart, lineEnd};
+  if (alone && bytes[lineEnd] == '\n') return {lineStart, lineEnd + 1};
+  if (alone && bytes.compare(lineEnd, 2, "\r\n") == 0) return {lineStart, lineEnd + 2};
+  return {listing.start, listing.end};
+}
+
 }  // namespace
 
 std::string LaunchEntry(const std::string& moduleName, const std::string& modulePath, const std::string& lineEnd) {
@@ -44,14 +64,25 @@ std::string LaunchEntry(const std::string& moduleName, const std::string& module
 
 EntryResult InsertLaunchEntry(const std::string& dllXmlPath, const std::string& oldBytes, std::size_t at,
                               const std::string& entry) {
+  return ReplaceDllXml(dllXmlPath, oldBytes.substr(0, at) + entry + oldBytes.substr(at));
+}
+
+EntryResult ReplaceDllXml(const std::string& dllXmlPath, std::string_view bytes) {
   ReplacementFile target(dllXmlPath, dllXmlPath);
-  if (target.IsOpen()) {
-    const std::string_view old(oldBytes);
-    target.WriteBytes(old.substr(0, at));
-    target.WriteBytes(entry);
-    target.WriteBytes(old.substr(at));
-  }
+  if (target.IsOpen()) target.WriteBytes(bytes);
   return Commit(target);
+}
+
+std::string WithoutListings(const std::string& bytes, const std::vector<ListingSpan>& listings) {
+  std::string kept;
+  std::size_t at = 0;
+  for (const ListingSpan& listing : listings) {
+    const LinesCut cut = CutFor(bytes, listing);
+    kept.append(bytes, at, cut.from - at);
+    at = cut.to;
+  }
+  kept.append(bytes, at, std::string::npos);
+  return kept;
 }
 
 EntryResult WriteNewDllXml(const std::string& dllXmlPath, const std::string& moduleName,

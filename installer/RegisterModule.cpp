@@ -4,6 +4,7 @@
 
 #include "FileSystem.h"
 #include "FolderRegistration.h"
+#include "FolderRemoval.h"
 
 namespace pelmora::installer {
 
@@ -41,6 +42,8 @@ std::string ResultText(const Installation& installation, const std::string& modu
              " does not load it. To enable it, open that file in a text editor, change <Disabled>True</Disabled> to "
              "<Disabled>False</Disabled> in the <Launch.Addon> entry named " +
              moduleName + ", and save it.\n";
+    case FolderOutcome::Removed: return moduleName + " removed\n";
+    case FolderOutcome::NotListed: return moduleName + " was not listed\n";
     case FolderOutcome::Failed: break;
   }
   return installation.result.failureText;
@@ -78,17 +81,17 @@ void ReportOutcomes(SetupPlatform& platform, const std::vector<Installation>& in
   }
 }
 
-}  // namespace
-
-bool RegisterModule(SetupPlatform& platform, const std::string& moduleName, const std::string& modulePath) {
+// The installations under the application-data folder. A simulator makes
+// its folder on its first start; without one there is nothing to work on,
+// and creating it would only leave litter. Empty, after an error message,
+// when none is found.
+std::vector<Installation> FindInstallations(SetupPlatform& platform, const std::string& moduleName) {
+  std::vector<Installation> installations;
   std::string appDataFolder;
   if (!platform.FindAppDataFolder(appDataFolder)) {
     platform.ShowMessage("Error in locating Application Data folder\n", kErrorCaption, MessageIcon::Error);
-    return false;
+    return installations;
   }
-  // A simulator makes its folder on its first start; without one there is
-  // nothing to register with, and creating it would only leave litter.
-  std::vector<Installation> installations;
   for (const Simulator& simulator : kSimulators) {
     const std::string folder = SettingsFolder(appDataFolder, simulator);
     if (IsFolder(folder)) installations.push_back({&simulator, InstallPaths(folder, moduleName), {}});
@@ -97,16 +100,54 @@ bool RegisterModule(SetupPlatform& platform, const std::string& moduleName, cons
     platform.ShowMessage("The FSX folder " + SettingsFolder(appDataFolder, kSimulators[0]) +
                              " was not found. Start FSX once, then run this program again.\n",
                          kErrorCaption, MessageIcon::Error);
-    return false;
   }
-  bool allListed = true;
+  return installations;
+}
+
+using FolderTask = FolderResult (*)(const InstallPaths&, const std::string&, const std::string&, const LocalTime&);
+
+// Runs `run` in every installation found and reports; true when each ended
+// in one of the two good outcomes.
+bool RunEverywhere(SetupPlatform& platform, const std::string& moduleName, const std::string& modulePath,
+                   FolderTask run, FolderOutcome done, FolderOutcome unchanged) {
+  std::vector<Installation> installations = FindInstallations(platform, moduleName);
+  if (installations.empty()) return false;
+  bool allGood = true;
   for (Installation& installation : installations) {
-    installation.result = RegisterInFolder(installation.paths, moduleName, modulePath, platform.Now());
+    installation.result = run(installation.paths, moduleName, modulePath, platform.Now());
     const FolderOutcome outcome = installation.result.outcome;
-    allListed = allListed && (outcome == FolderOutcome::Registered || outcome == FolderOutcome::AlreadyListed);
+    allGood = allGood && (outcome == done || outcome == unchanged);
   }
   ReportOutcomes(platform, installations, moduleName);
-  return allListed;
+  return allGood;
+}
+
+char AsciiLower(char byte) { return (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte; }
+
+}  // namespace
+
+bool RegisterModule(SetupPlatform& platform, const std::string& moduleName, const std::string& modulePath) {
+  return RunEverywhere(platform, moduleName, modulePath, RegisterInFolder, FolderOutcome::Registered,
+                       FolderOutcome::AlreadyListed);
+}
+
+bool RemoveModule(SetupPlatform& platform, const std::string& moduleName, const std::string& modulePath) {
+  return RunEverywhere(platform, moduleName, modulePath, RemoveFromFolder, FolderOutcome::Removed,
+                       FolderOutcome::NotListed);
+}
+
+SetupMode ModeFromArguments(const std::string& arguments) {
+  const std::size_t first = arguments.find_first_not_of(" \t");
+  std::string word;
+  if (first != std::string::npos) {
+    for (std::size_t i = first; i <= arguments.find_last_not_of(" \t"); ++i) word += AsciiLower(arguments[i]);
+  }
+  return (word == "/remove" || word == "/uninstall") ? SetupMode::Remove : SetupMode::Register;
+}
+
+bool RunSetup(SetupPlatform& platform, SetupMode mode) {
+  if (mode == SetupMode::Remove) return RemoveModule(platform, kPelmoraModuleName, kPelmoraModulePath);
+  return RegisterModule(platform, kPelmoraModuleName, kPelmoraModulePath);
 }
 
 }  // namespace pelmora::installer

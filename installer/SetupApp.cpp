@@ -18,14 +18,17 @@ SetupApp theApp;
 
 }  // namespace
 
-bool SetupApp::InitInstance(HINSTANCE instance) {
+bool SetupApp::InitInstance(HINSTANCE instance, const char* arguments) {
   // Registers the common-control classes, so the dialog is drawn with the
   // visual styles that the manifest asks for.
   InitCommonControls();
   settingsRegistryKey_ = kSettingsRegistryKey;
   {
-    SetupDialog dialog(instance);
-    dialog.DoModal(nullptr);  // OK and Esc both end the program
+    // OK and Esc both end the program; only a removal tells which it was.
+    const SetupMode mode = ModeFromArguments(arguments != nullptr ? arguments : "");
+    SetupDialog dialog(instance, mode);
+    const INT_PTR result = dialog.DoModal(nullptr);
+    if (mode == SetupMode::Remove && result != IDOK) exitStatus_ = 1;
   }
   CloseInstallLog();
   return false;
@@ -33,7 +36,7 @@ bool SetupApp::InitInstance(HINSTANCE instance) {
 
 }  // namespace pelmora::installer
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  pelmora::installer::theApp.InitInstance(instance);
-  return 0;
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
+  pelmora::installer::theApp.InitInstance(instance, arguments);
+  return pelmora::installer::theApp.ExitStatus();
 }

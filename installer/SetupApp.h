@@ -9,7 +9,12 @@ namespace pelmora::installer {
 class SetupApp {
  public:
   // Runs the start-up sequence; returns false, meaning "end the program".
-  bool InitInstance(HINSTANCE instance);
+  // `arguments` is the command line after the program's name.
+  bool InitInstance(HINSTANCE instance, const char* arguments);
+
+  // What the program ends with: 0, but after /remove 1 unless the removal
+  // succeeded.
+  int ExitStatus() const { return exitStatus_; }
 
   // The key under which application settings would live. The installer
   // keeps no settings, so nothing reads or writes under it.
@@ -17,6 +22,7 @@ class SetupApp {
 
  private:
   const char* settingsRegistryKey_ = nullptr;
+  int exitStatus_ = 0;
 };
 
 }  // namespace pelmora::installer

@@ -1,7 +1,6 @@
 #include "SetupDialog.h"
 
 #include "DialogTexts.h"
-#include "RegisterModule.h"
 
 namespace pelmora::installer {
 
@@ -34,10 +33,25 @@ void CentreOnScreen(HWND window) {
   SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The template is the registration's; removing, the explanation says so
+// instead. Its static control has no id of its own, so it is found by its
+// text. The longer text takes a fourth line, for which the control grows
+// downwards (32 dialog units: four lines of the dialog's font), still
+// inside the group box.
+void ShowRemovalTexts(HWND window) {
+  HWND explanation = FindWindowExA(window, nullptr, "Static", SETUP_DIALOG_EXPLANATION);
+  if (explanation == nullptr) return;
+  SetWindowTextA(explanation, SETUP_DIALOG_REMOVAL_EXPLANATION);
+  RECT size = {0, 0, 187, 32};
+  if (MapDialogRect(window, &size)) {
+    SetWindowPos(explanation, nullptr, 0, 0, size.right, size.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 }  // namespace
 
-SetupDialog::SetupDialog(HINSTANCE instance)
-    : instance_(instance), icon_(LoadIconA(instance, MAKEINTRESOURCEA(IDI_SETUP_ICON))) {}
+SetupDialog::SetupDialog(HINSTANCE instance, SetupMode mode)
+    : instance_(instance), mode_(mode), icon_(LoadIconA(instance, MAKEINTRESOURCEA(IDI_SETUP_ICON))) {}
 
 INT_PTR SetupDialog::DoModal(HWND parent) {
   return DialogBoxParamA(instance_, MAKEINTRESOURCEA(IDD_SETUP_DIALOG), parent, DialogProc,
@@ -69,6 +83,7 @@ INT_PTR SetupDialog::HandleMessage(HWND window, UINT message, WPARAM wParam) {
 
 // TRUE lets the dialog manager put the focus on the first control that takes it.
 BOOL SetupDialog::OnInitDialog(HWND window) {
+  if (mode_ == SetupMode::Remove) ShowRemovalTexts(window);
   CentreOnScreen(window);
   SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
@@ -103,7 +118,7 @@ void SetupDialog::OnCommand(HWND window, WPARAM wParam) {
     case IDOK: {
       // A failed run leaves the dialog up, so the user can try again.
       MessageBoxPlatform platform;
-      if (RegisterModule(platform, kPelmoraModuleName, kPelmoraModulePath)) {
+      if (RunSetup(platform, mode_)) {
         EndDialog(window, IDOK);
       }
       break;

@@ -2,16 +2,19 @@
 
 #include <windows.h>
 
+#include "RegisterModule.h"
+
 namespace pelmora::installer {
 
 // The installer's one modal dialog (template IDD_SETUP_DIALOG). OK runs the
-// registration and closes the dialog only when it succeeded; Esc closes it
-// without any change. The dialog manager does everything else.
+// registration, or the removal, and closes the dialog only when it
+// succeeded; Esc closes it without any change. The dialog manager does
+// everything else.
 class SetupDialog {
  public:
   // Loads the application icon, as the dialog shows it in its title bar,
   // on the taskbar and when minimised.
-  explicit SetupDialog(HINSTANCE instance);
+  SetupDialog(HINSTANCE instance, SetupMode mode);
   SetupDialog(const SetupDialog&) = delete;
   SetupDialog& operator=(const SetupDialog&) = delete;
 
@@ -26,6 +29,7 @@ class SetupDialog {
   void OnCommand(HWND window, WPARAM wParam);
 
   HINSTANCE instance_;
+  SetupMode mode_;
   HICON icon_;
 };
 

@@ -1,8 +1,9 @@
 // The dialog's terminal stand-in: shows the dialog's texts, then reads one
 // line per key press. A line that is empty or says "ok" presses OK, one that
 // says "esc" or the end of input presses Esc (letter case and surrounding
-// blanks do not matter). A message box is a line "CAPTION: TEXT". Exit
-// status 0 after a successful registration, 1 otherwise.
+// blanks do not matter). A message box is a line "CAPTION: TEXT". With the
+// one argument "/remove" or "/uninstall" it removes the module instead, as
+// PelmoraSetup does. Exit status 0 after a successful run, 1 otherwise.
 //
 // On Linux this is PelmoraSetup itself; the Windows build makes it as a
 // console program for tests, with the real application-data folder.
@@ -48,22 +49,22 @@ Press ReadPress() {
 }
 
 // Every text of the dialog, top to bottom as it shows them.
-void ShowDialog() {
+void ShowDialog(SetupMode mode) {
   std::cout << SETUP_DIALOG_CAPTION << "\n"
             << SETUP_DIALOG_GROUP << "\n"
-            << SETUP_DIALOG_EXPLANATION << "\n"
+            << (mode == SetupMode::Remove ? SETUP_DIALOG_REMOVAL_EXPLANATION : SETUP_DIALOG_EXPLANATION) << "\n"
             << SETUP_DIALOG_PROMPT << "\n"
             << "[" << SETUP_DIALOG_OK << "]" << std::endl;
 }
 
 // Like the dialog, OK only ends the program after a run that succeeded.
-bool RunDialog() {
+bool RunDialog(SetupMode mode) {
   TerminalPlatform platform;
-  ShowDialog();
+  ShowDialog(mode);
   for (;;) {
     switch (ReadPress()) {
       case Press::Ok:
-        if (RegisterModule(platform, kPelmoraModuleName, kPelmoraModulePath)) return true;
+        if (RunSetup(platform, mode)) return true;
         break;
       case Press::Esc: return false;
       case Press::Other: break;
@@ -75,8 +76,11 @@ bool RunDialog() {
 
 }  // namespace pelmora::installer
 
-int main() {
-  const bool registered = pelmora::installer::RunDialog();
+// The arguments as one line, as Windows hands a program its command line.
+int main(int argc, char** argv) {
+  std::string arguments;
+  for (int i = 1; i < argc; ++i) arguments += (i > 1 ? " " : "") + std::string(argv[i]);
+  const bool done = pelmora::installer::RunDialog(pelmora::installer::ModeFromArguments(arguments));
   pelmora::installer::CloseInstallLog();
-  return registered ? 0 : 1;
+  return done ? 0 : 1;
 }

@@ -39,6 +39,17 @@
 // The run succeeds when every folder lists the module, enabled; its one
 // message says ERROR when any folder failed, Warning when one lists it
 // disabled, Success otherwise.
+//
+// Then the module is removed again from what the registration left. Every
+// <Launch.Addon> element that lists the module (disabled or not, by the
+// same rules) goes: its whole lines when nothing but spaces or tabs stand
+// before it on its first line and after it on its last, its own bytes
+// otherwise; every other byte stays, the permissions too, and the removal
+// backup "dll.xml.before_Pelmora_removal" holds dll.xml as it was. Nothing
+// listed, or the temporary file a link: dll.xml is the same file, with no
+// backup. A registration that put the entry at the start of a line into a
+// file without listings is undone byte for byte. The removal succeeds
+// unless a folder failed.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +60,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ExpectedEntry.h"
@@ -170,6 +182,8 @@ struct Reading {
   size_t entryAt = npos;
   bool breakBefore = false;
   std::string lineEnd;
+  // Each listing's element, from its '<' to after its end tag's '>'.
+  std::vector<std::pair<size_t, size_t>> listings;
 };
 
 class Reader {
@@ -270,16 +284,17 @@ class Reader {
     std::string name;
     for (size_t k = i + (closing ? 2 : 1); k < nameEnd; ++k) name += Lower(s_[k]);
     if (closing) {
-      EndTag(name);
+      EndTag(name, j + 1);
     } else if (s_[j - 1] != '/') {
-      StartTag(name);
+      StartTag(name, i);
     }
     return j + 1;
   }
 
-  void StartTag(const std::string& name) {
+  void StartTag(const std::string& name, size_t at) {
     if (name == "launch.addon") {
       inAddon_ = true;
+      addonStart_ = at;
       field_ = -1;
       for (std::string& field : fields_) field.clear();
       return;
@@ -295,7 +310,7 @@ class Reader {
     }
   }
 
-  void EndTag(const std::string& name) {
+  void EndTag(const std::string& name, size_t end) {
     if (field_ >= 0 && name == fieldName_) {
       field_ = -1;
       return;
@@ -308,6 +323,7 @@ class Reader {
     const bool names =
         LowerTrimmed(fields_[0]) == "pelmora" || (slash == npos ? path : path.substr(slash + 1)) == "pelmora.dll";
     if (!names) return;
+    reading_.listings.push_back({addonStart_, end});
     if (LowerTrimmed(fields_[2]) == "true") {
       reading_.disabled = true;
     } else {
@@ -318,6 +334,7 @@ class Reader {
   const std::string& s_;
   Reading reading_;
   bool inAddon_ = false;
+  size_t addonStart_ = 0;
   int field_ = -1;  // 0 Name, 1 Path, 2 Disabled, or -1
   std::string fieldName_;
   std::string fields_[3];
@@ -444,6 +461,90 @@ Verdict Check(const std::string& folder, const Setup& setup, const Stamp& before
   return Verdict::Listed;
 }
 
+// dll.xml without its listings: an element's whole lines when nothing but
+// spaces or tabs stand before it on its first line and after it on its last,
+// otherwise its own bytes.
+std::string WithoutListings(const std::string& s, const std::vector<std::pair<size_t, size_t>>& listings) {
+  std::string kept;
+  size_t at = 0;
+  for (auto [from, to] : listings) {
+    size_t lineStart = from;
+    while (lineStart > 0 && (s[lineStart - 1] == ' ' || s[lineStart - 1] == '\t')) --lineStart;
+    size_t after = to;
+    while (after < s.size() && (s[after] == ' ' || s[after] == '\t')) ++after;
+    size_t ending = npos;  // the length of the line end after it
+    if (after == s.size()) ending = 0;
+    if (after < s.size() && s[after] == '\n') ending = 1;
+    if (after + 1 < s.size() && s[after] == '\r' && s[after + 1] == '\n') ending = 2;
+    if ((lineStart == 0 || s[lineStart - 1] == '\n') && ending != npos) {
+      from = lineStart;
+      to = after + ending;
+    }
+    kept += s.substr(at, from - at);
+    at = to;
+  }
+  return kept + s.substr(at);
+}
+
+enum class Removal { Removed, NotListed, Failed };
+
+// Checks one folder after the removal that followed the registration:
+// `before` is dll.xml as the registration left it (none: missing).
+Removal CheckRemoval(const std::string& folder, const Setup& setup, const std::optional<std::string>& before,
+                     const Stamp& stamp) {
+  const std::optional<std::string> after = Read(folder + "/dll.xml");
+  const std::optional<std::string> backup = Read(folder + "/dll.xml.before_Pelmora_removal");
+  const Reading reading = before ? Reader(*before).Run() : Reading();
+  const bool blocked = setup.linkedTemporary && !setup.linkedDllXml;
+  if (reading.listings.empty() || blocked) {
+    if (after != before) Broken("removal changed dll.xml although it could take nothing out");
+    if (before && !(StampOf(folder + "/dll.xml") == stamp)) Broken("removal rewrote dll.xml for nothing");
+    if (backup) Broken("a removal backup was left by a removal that changed nothing");
+    return reading.listings.empty() ? Removal::NotListed : Removal::Failed;
+  }
+  if (after != WithoutListings(*before, reading.listings)) Broken("removal left other than dll.xml less its listings");
+  if (backup != before) Broken("the removal backup differs from dll.xml before the removal");
+  if (StampOf(folder + "/dll.xml").permissions != stamp.permissions) Broken("removal lost dll.xml's permissions");
+  // What registering put at the start of a line, removing takes away again.
+  if (setup.dllXml && !setup.backup && Read(folder + "/dll.xml.before_Pelmora") == setup.dllXml) {
+    const Reading original = Reader(*setup.dllXml).Run();
+    if (original.listings.empty() && !original.breakBefore && after != setup.dllXml) {
+      Broken("registering and removing did not give back the original dll.xml");
+    }
+  }
+  return Removal::Removed;
+}
+
+// Removes the module from the folders the registration worked on (empty:
+// no such folder) and checks each against what the registration left.
+void RemoveAndCheck(QuietPlatform& platform, const std::string& fsx, const std::string& fsxSe,
+                    const std::string& elsewhere, const Setup& setup, const Setup& seSetup) {
+  const auto before = [](const std::string& folder) {
+    return folder.empty() ? std::nullopt : Read(folder + "/dll.xml");
+  };
+  const std::optional<std::string> fsxRegistered = before(fsx);
+  const std::optional<std::string> seRegistered = before(fsxSe);
+  const Stamp fsxStamp = StampOf(fsx + "/dll.xml");
+  const Stamp seStamp = StampOf(fsxSe + "/dll.xml");
+  const bool removed = RemoveModule(platform, kModule, "Addon Modules\\Pelmora.dll");
+  CloseInstallLog();
+  if (Read(elsewhere + "/keep-me") != kKeepMe) Broken("a removal wrote through a link");
+  std::vector<Removal> removals;
+  if (!fsx.empty()) removals.push_back(CheckRemoval(fsx, setup, fsxRegistered, fsxStamp));
+  if (!fsxSe.empty()) removals.push_back(CheckRemoval(fsxSe, seSetup, seRegistered, seStamp));
+  bool allRemoved = true;
+  for (const Removal removal : removals) allRemoved = allRemoved && removal != Removal::Failed;
+  if (removed != allRemoved) Broken(removed ? "removed where it should have failed" : "failed where it should not");
+  if (platform.caption != (allRemoved ? "Success" : "ERROR")) Broken("the removal's message says " + platform.caption);
+  for (const std::string& name : Names(fsx)) {
+    if (name == "dll.xml.tmp" && (setup.linkedTemporary || setup.leftoverTemporary)) continue;
+    if (name != "dll.xml" && name != "dll.xml.before_Pelmora" && name != "dll.xml.before_Pelmora_removal" &&
+        name != "Pelmora.log") {
+      Broken("left behind by the removal: " + name);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelmora::installer
 
@@ -515,5 +616,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (registered != allListed) Broken(registered ? "registered where it should not" : "refused where it should not");
   const std::string caption = anyFailed ? "ERROR" : anyDisabled ? "Warning" : "Success";
   if (platform.caption != caption) Broken("the message says " + platform.caption + ", not " + caption);
+
+  // Then the module is removed again, from what the registration left.
+  RemoveAndCheck(platform, fsxFolder ? fsx : "", seFolder ? fsxSe : "", elsewhere, setup, seSetup);
   return 0;
 }

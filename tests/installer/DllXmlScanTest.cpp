@@ -148,6 +148,26 @@ TEST(DllXmlScan, ListingAfterClosingTagDoesNotCount) {
             Listing::Enabled);
 }
 
+// Where each listing stands, disabled ones too, for removing them: from
+// its start tag's '<' to just after its end tag's '>'.
+TEST(DllXmlScan, ListingsAreWhereTheirElementsStand) {
+  const std::string listed = "<Launch.Addon><Name>Pelmora</Name></Launch.Addon>";
+  const std::string disabled = "<Launch.Addon>\n <Path>pelmora.dll</Path><Disabled>True</Disabled>\n</Launch.Addon>";
+  const std::string other = "<Launch.Addon><Name>Other</Name></Launch.Addon>";
+  const std::string comment = "<!--" + listed + "-->";
+  const std::string bytes = kOpen + "  " + listed + other + "\n" + comment + disabled + "\n" + kTagLine + listed;
+  const std::size_t first = kOpen.size() + 2;
+  const std::size_t second = first + listed.size() + other.size() + 1 + comment.size();
+
+  const DllXmlLayout layout = Scan(bytes);
+
+  ASSERT_EQ(layout.listings.size(), 2u);
+  EXPECT_EQ(layout.listings[0].start, first);
+  EXPECT_EQ(layout.listings[0].end, first + listed.size());
+  EXPECT_EQ(layout.listings[1].start, second);
+  EXPECT_EQ(layout.listings[1].end, second + disabled.size());
+}
+
 TEST(DllXmlScan, FileNameOfPath) {
   EXPECT_EQ(FileNameOf("Addon Modules\\Pelmora.dll"), "Pelmora.dll");
   EXPECT_EQ(FileNameOf("a/b\\c.dll"), "c.dll");

@@ -21,7 +21,7 @@ TEST(InstallLog, StartLineCarriesLocalDateAndTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     TempFolder folder;
-    ASSERT_TRUE(OpenInstallLog(folder.path() + "/Pelmora.log", c.now));
+    ASSERT_TRUE(OpenInstallLog(folder.path() + "/Pelmora.log", "INSTALLATION", c.now));
     CloseInstallLog();
     EXPECT_EQ(ReadBytes(folder.path() + "/Pelmora.log"), c.expected);
   }
@@ -31,7 +31,7 @@ TEST(InstallLog, StartLineCarriesLocalDateAndTime) {
 TEST(InstallLog, AppendsToEarlierRuns) {
   TempFolder folder;
   WriteBytes(folder.path() + "/Pelmora.log", "earlier run\n");
-  OpenInstallLog(folder.path() + "/Pelmora.log", LocalTime{2025, 1, 5, 18, 32});
+  OpenInstallLog(folder.path() + "/Pelmora.log", "INSTALLATION", LocalTime{2025, 1, 5, 18, 32});
   WriteLogLine("Update successful.\n");
   CloseInstallLog();
 
@@ -41,7 +41,7 @@ TEST(InstallLog, AppendsToEarlierRuns) {
 
 TEST(InstallLog, WithoutLogWritesAreSkipped) {
   TempFolder folder;
-  EXPECT_FALSE(OpenInstallLog(folder.path() + "/missing/Pelmora.log", LocalTime{2025, 1, 5, 18, 32}));
+  EXPECT_FALSE(OpenInstallLog(folder.path() + "/missing/Pelmora.log", "INSTALLATION", LocalTime{2025, 1, 5, 18, 32}));
   WriteLogLine("Update successful.\n");
   CloseInstallLog();
   EXPECT_TRUE(ListFolder(folder.path()).empty());

@@ -138,8 +138,11 @@ struct ProgramRun {
   std::string output;
 };
 
-ProgramRun RunSetup(const std::string& appData, const std::string& input) {
-  Child setup({PELMORA_SETUP_PROGRAM}, appData);
+ProgramRun RunSetup(const std::string& appData, const std::string& input,
+                    const std::vector<std::string>& arguments = {}) {
+  std::vector<std::string> command = {PELMORA_SETUP_PROGRAM};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  Child setup(command, appData);
   setup.Send(input);
   setup.CloseInput();
   const std::string output = setup.ReadAll();
@@ -419,6 +422,97 @@ std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
+}
+
+const std::string kRemovalDialog =
+    "Pelmora module Registration\n"
+    "Information\n"
+    "This application will remove the Pelmora module from FSX. Before updating the 'dll.xml' file, a backup copy "
+    "named 'dll.xml.before_Pelmora_removal' will be created.\n"
+    "Click OK to proceed.\n"
+    "[OK]\n";
+
+// "/remove" or "/uninstall" alone, in any letter case, removes; without an
+// argument and with any other, the program registers as always. The exit
+// status tells whether the run did what it was asked.
+TEST(SetupProgram, ArgumentsChooseRemoval) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    bool registered;  // dll.xml holds the entry before the run
+    std::string input;
+    int exitStatus;
+    bool removes;
+  };
+  const std::vector<Case> cases = {
+      {"/remove", {"/remove"}, true, "ok\n", 0, true},
+      {"/UNINSTALL", {"/UNINSTALL"}, true, "ok\n", 0, true},
+      {"/Remove with blanks around", {" /Remove\t"}, true, "ok\n", 0, true},
+      {"/remove when not listed", {"/remove"}, false, "ok\n", 0, true},
+      {"/remove, then Esc", {"/remove"}, true, "esc\n", 1, true},
+      {"/remove with a second argument registers", {"/remove", "now"}, false, "ok\n", 0, false},
+      {"remove without the slash registers", {"remove"}, false, "ok\n", 0, false},
+      {"-uninstall registers", {"-uninstall"}, false, "ok\n", 0, false},
+      {"/removeall registers", {"/removeall"}, false, "ok\n", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch;
+    if (c.registered) WriteBytes(scratch.fsx + "dll.xml", kRegistered);
+
+    const ProgramRun run = RunSetup(scratch.appData, c.input, c.arguments);
+
+    EXPECT_EQ(run.exitStatus, c.exitStatus);
+    if (!c.removes) {
+      EXPECT_EQ(run.output, kDialog + kSuccess);
+      EXPECT_EQ(ReadBytes(scratch.fsx + "dll.xml"), kRegistered);
+      continue;
+    }
+    const bool pressedOk = c.exitStatus == 0;
+    const std::string message = c.registered ? "Success: Pelmora removed\n" : "Success: Pelmora was not listed\n";
+    EXPECT_EQ(run.output, kRemovalDialog + (pressedOk ? message : ""));
+    EXPECT_EQ(ReadBytes(scratch.fsx + "dll.xml"), pressedOk ? kDllXml : c.registered ? kRegistered : kDllXml);
+    EXPECT_EQ(ReadBytes(scratch.fsx + "dll.xml.before_Pelmora_removal"),
+              pressedOk && c.registered ? kRegistered : "<missing>");
+  }
+}
+
+// A removal and an installation told OK at the same moment take turns:
+// whichever runs second sees what the first left, so dll.xml ends either
+// registered (removal first, nothing to remove) or as it was (installation
+// first, then removed), never with half of either.
+TEST(SetupProgram, RemovalAndInstallationAtOnce) {
+  constexpr int kPairs = 20;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    SCOPED_TRACE("pair " + std::to_string(pair));
+    Scratch scratch;
+    Child removal({PELMORA_SETUP_PROGRAM, "/remove"}, scratch.appData);
+    Child installation({PELMORA_SETUP_PROGRAM}, scratch.appData);
+    removal.Send("ok\n");
+    installation.Send("ok\n");
+    removal.CloseInput();
+    installation.CloseInput();
+
+    const std::string removed = removal.ReadAll();
+    EXPECT_EQ(installation.ReadAll(), kDialog + kSuccess);
+    EXPECT_EQ(removal.Wait(), 0);
+    EXPECT_EQ(installation.Wait(), 0);
+
+    const std::string dllXml = ReadBytes(scratch.fsx + "dll.xml");
+    if (removed == kRemovalDialog + "Success: Pelmora removed\n") {
+      EXPECT_EQ(dllXml, kDllXml);
+      EXPECT_EQ(ReadBytes(scratch.fsx + "dll.xml.before_Pelmora_removal"), kRegistered);
+    } else {
+      EXPECT_EQ(removed, kRemovalDialog + "Success: Pelmora was not listed\n");
+      EXPECT_EQ(dllXml, kRegistered);
+      EXPECT_FALSE(Exists(scratch.fsx + "dll.xml.before_Pelmora_removal"));
+    }
+    EXPECT_EQ(ReadBytes(scratch.fsx + "dll.xml.before_Pelmora"), kDllXml);
+    const std::string log = ReadBytes(scratch.fsx + "Pelmora.log");
+    EXPECT_EQ(Count(log, "INSTALLATION START"), 1u);
+    EXPECT_EQ(Count(log, "REMOVAL START"), 1u);
+    EXPECT_FALSE(Exists(scratch.fsx + "Pelmora.lock"));
+  }
 }
 
 // Pairs of installers on one folder, both told OK at the same moment: one

@@ -9,7 +9,8 @@
 #    installers told OK at the same moment, another installation holding the
 #    lock and then killed, symbolic links, a FIFO as dll.xml, a FIFO and a
 #    link as the log, dll.xml linked onto the backup, a read-only dll.xml,
-#    a listed module left alone, FSX and FSX-SE together.
+#    a listed module left alone, FSX and FSX-SE together, and removal
+#    (/remove, /UNINSTALL, Esc, a held lock), its dialog too.
 #
 #   tests/installer/wine_smoke.sh path/to/PelmoraSetup.exe
 #
@@ -102,13 +103,30 @@ wait_for_text() { # wait_for_text FILE TEXT
 
 # --- The terminal stand-in: the Windows file calls --------------------------
 
-# Runs the terminal stand-in with INPUT; its output, CR LF turned into LF,
-# goes to $work/out, its exit status to $status.
-terminal() { # terminal INPUT
-  printf "$1" | timeout 60 "$wine" 'C:\PelmoraSetupTerminal.exe' 2>/dev/null | tr -d '\r' >"$work/out"
+# Runs the terminal stand-in with INPUT and ARGUMENTS; its output, CR LF
+# turned into LF, goes to $work/out, its exit status to $status.
+terminal() { # terminal INPUT [ARGUMENT...]
+  printf "$1" | timeout 60 "$wine" 'C:\PelmoraSetupTerminal.exe' "${@:2}" 2>/dev/null | tr -d '\r' >"$work/out"
   status=${PIPESTATUS[1]}
 }
 said() { grep -qF -- "$1" "$work/out"; }
+
+# Another installation takes FSX's lock and keeps it until release_lock
+# kills it; true once it holds the lock.
+hold_lock() {
+  rm -f "$work/hold"
+  mkfifo "$work/hold"
+  "$wine" 'C:\PelmoraLockHolder.exe' "C:\\users\\$user\\AppData\\Roaming\\Microsoft\\FSX\\Pelmora.lock" \
+    <"$work/hold" >"$work/held" 2>/dev/null &
+  holder=$!
+  exec 5>"$work/hold"
+  wait_for_text "$work/held" held
+}
+release_lock() {
+  kill -9 $holder
+  wait $holder 2>/dev/null
+  exec 5>&-
+}
 
 # Two installers at their dialog, told OK at the same moment through FIFOs.
 pair() {
@@ -143,21 +161,13 @@ check "10 pairs at once: one entry, the backup kept, one run finds the module li
 
 # Another installation holds the lock: the run waits, then gives up.
 fresh_folders
-rm -f "$work/hold"
-mkfifo "$work/hold"
-"$wine" 'C:\PelmoraLockHolder.exe' "C:\\users\\$user\\AppData\\Roaming\\Microsoft\\FSX\\Pelmora.lock" \
-  <"$work/hold" >"$work/held" 2>/dev/null &
-holder=$!
-exec 5>"$work/hold"
-check "the lock holder takes the lock" wait_for_text "$work/held" held
+check "the lock holder takes the lock" hold_lock
 terminal 'ok\n'
 check "a held lock: the run says another installation is running" \
   said "ERROR: Another installation is running in C:\\users\\$user\\AppData\\Roaming\\Microsoft\\FSX\\."
 check "a held lock: exit status 1" [ "$status" = 1 ]
 check "a held lock: dll.xml unchanged" cmp -s "$work/original.xml" "$fsx/dll.xml"
-kill -9 $holder
-wait $holder 2>/dev/null
-exec 5>&-
+release_lock
 terminal 'ok\n'
 check "the lock goes with its killed holder" said 'Success: The module has been successfully registered in FSX.'
 check "after the killed holder: dll.xml registered" cmp -s "$work/expected.xml" "$fsx/dll.xml"
@@ -235,6 +245,31 @@ check "read-only dll.xml: refused" said "dll.xml is read-only"
 check "read-only dll.xml: unchanged" cmp -s "$work/original.xml" "$fsx/dll.xml"
 check "read-only dll.xml: still read-only" [ "$(stat -c %a "$fsx/dll.xml")" = 444 ]
 chmod 0644 "$fsx/dll.xml"
+
+# Removal: every listing goes, the original comes back, with its backup;
+# a second removal finds nothing; a held lock keeps it out.
+fresh_folders
+terminal 'ok\n'
+terminal 'ok\n' /remove
+check "/remove: Pelmora removed" said "Success: Pelmora removed"
+check "/remove: exit status 0" [ "$status" = 0 ]
+check "/remove: the original dll.xml again" cmp -s "$work/original.xml" "$fsx/dll.xml"
+check "/remove: the removal backup holds the registered dll.xml" \
+  cmp -s "$work/expected.xml" "$fsx/dll.xml.before_Pelmora_removal"
+terminal 'ok\n' /UNINSTALL
+check "/UNINSTALL again: Pelmora was not listed" said "Success: Pelmora was not listed"
+check "/UNINSTALL again: dll.xml unchanged" cmp -s "$work/original.xml" "$fsx/dll.xml"
+terminal 'esc\n' /remove
+check "/remove, then Esc: exit status 1" [ "$status" = 1 ]
+check "/remove shows the removal text" said "This application will remove the Pelmora module from FSX."
+fresh_folders
+terminal 'ok\n'
+hold_lock
+terminal 'ok\n' /remove
+check "/remove under a held lock: another installation is running" said "ERROR: Another installation is running"
+check "/remove under a held lock: exit status 1" [ "$status" = 1 ]
+check "/remove under a held lock: dll.xml still registered" cmp -s "$work/expected.xml" "$fsx/dll.xml"
+release_lock
 
 # FSX and FSX-SE: both registered, one message for both.
 fresh_folders se
@@ -337,6 +372,44 @@ check "dialog stays after a failure in FSX-SE" press_in "Pelmora module Registra
 check "program ends after Esc" setup_ended
 check "FSX registered although FSX-SE failed" cmp -s "$work/expected.xml" "$fsx/dll.xml"
 check "FSX-SE's dll.xml unchanged" cmp -s <(head -n 3 "$work/original.xml") "$fsxse/dll.xml"
+
+# 5. /remove: the removal dialog; Esc ends it with status 1 and changes
+# nothing, OK removes and the Success box ends it with status 0.
+fresh_folders
+cp "$work/expected.xml" "$fsx/dll.xml"
+"$wine" 'C:\PelmoraSetup.exe' /remove >/dev/null 2>&1 &
+setup_pid=$!
+check "removal dialog: Esc pressed" press_in "Pelmora module Registration" Escape
+check "removal dialog: the program ends after Esc" setup_ended
+wait $setup_pid
+check "removal dialog: Esc gives exit status 1" [ $? = 1 ]
+check "removal dialog: Esc leaves dll.xml" cmp -s "$work/expected.xml" "$fsx/dll.xml"
+"$wine" 'C:\PelmoraSetup.exe' /Uninstall >/dev/null 2>&1 &
+setup_pid=$!
+check "removal dialog: OK pressed" press_in "Pelmora module Registration" Return
+check "removal dialog: Success box" press_in "Success" Return
+check "removal dialog: the program ends" setup_ended
+wait $setup_pid
+check "removal dialog: exit status 0" [ $? = 0 ]
+check "removal dialog: the original dll.xml again" cmp -s "$work/original.xml" "$fsx/dll.xml"
+
+# 6. "Remove Pelmora.cmd", as the release has it (CR LF), from a folder of
+# its own with a blank in its name: it runs PelmoraSetup.exe beside it with
+# /remove and hands on its exit status.
+fresh_folders
+cp "$work/expected.xml" "$fsx/dll.xml"
+mkdir -p "$WINEPREFIX/drive_c/Pelmora release"
+cp "$exe" "$WINEPREFIX/drive_c/Pelmora release/"
+sed 's/\r$//; s/$/\r/' "$(dirname "$0")/../../docs/release/Remove Pelmora.cmd" \
+  >"$WINEPREFIX/drive_c/Pelmora release/Remove Pelmora.cmd"
+"$wine" cmd /c 'C:\Pelmora release\Remove Pelmora.cmd' >/dev/null 2>&1 &
+setup_pid=$!
+check "Remove Pelmora.cmd: the removal dialog, OK pressed" press_in "Pelmora module Registration" Return
+check "Remove Pelmora.cmd: Success box" press_in "Success" Return
+check "Remove Pelmora.cmd: it ends" setup_ended
+wait $setup_pid
+check "Remove Pelmora.cmd: exit status 0" [ $? = 0 ]
+check "Remove Pelmora.cmd: the original dll.xml again" cmp -s "$work/original.xml" "$fsx/dll.xml"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -13,8 +13,11 @@
 #  - PelmoraSetup.exe on a virtual X display: the dialog comes up (its
 #    picture is kept), OK registers the module in a typical dll.xml, the
 #    Success box ends the program, and dll.xml, its backup and the log are
-#    checked byte for byte; for x86-64 then the installer's own dialog
-#    cases (tests/installer/wine_smoke.sh);
+#    checked byte for byte; then PelmoraSetup.exe /remove: the dialog with
+#    its removal texts (its picture is kept too), OK takes the entry out
+#    again, the Success box ends the program with status 0, and dll.xml is
+#    the original again, its removal backup the registered one; for x86-64
+#    then the installer's own dialog cases (tests/installer/wine_smoke.sh);
 #  - pelmora-map-check.exe reads the map folder beside it, in a folder with
 #    a name outside ASCII, and writes map.log (the module's map code).
 #
@@ -50,7 +53,7 @@ fail() {
 # through xvfb-run: drives the dialog and keeps its screenshot.
 if [ "${1:-}" = --drive-dialog ]; then
   shift
-  loader=$1 folder=$2 screenshot=$3
+  loader=$1 folder=$2 screenshot=$3 arguments=(${4:+"$4"})
 
   # Prints the id of the first window whose title is one of the given
   # ones (an extended regular expression), waiting up to 30 s.
@@ -68,7 +71,7 @@ if [ "${1:-}" = --drive-dialog ]; then
     xdotool key --clearmodifiers "$2"
   }
 
-  (cd "$folder" && WINELOADER=$loader exec timeout $LIMIT "$loader" PelmoraSetup.exe) >/dev/null 2>&1 &
+  (cd "$folder" && WINELOADER=$loader exec timeout $LIMIT "$loader" PelmoraSetup.exe "${arguments[@]}") >/dev/null 2>&1 &
   setup=$!
   dialog=$(find_window "$DIALOG_CAPTION") || fail "the dialog \"$DIALOG_CAPTION\" did not come up within 30 s"
   sleep 1  # for the first paint
@@ -246,6 +249,15 @@ setup_dialog() {
   typical_dll_xml | cmp -s - "$fsx/dll.xml.before_Pelmora" || fail "the backup dll.xml.before_Pelmora is not the old dll.xml"
   grep -q $'^Update successful.\r$' "$fsx/Pelmora.log" 2>/dev/null || fail "Pelmora.log is missing or does not end the run"
   echo "  dialog screenshot: $out/setup-dialog.png"
+  # The same dialog with the removal texts takes the entry out again.
+  timeout $((LIMIT + 60)) xvfb-run -a -s "-screen 0 800x600x24" \
+    "$script" --drive-dialog "$LOADER" "$folder" "$out/removal-dialog.png" /remove || fail "the $arch removal dialog run failed"
+  stop_wine
+  typical_dll_xml | cmp -s - "$fsx/dll.xml" || fail "after /remove dll.xml is not the original: $(typical_dll_xml | diff - "$fsx/dll.xml" | head -n 5)"
+  cmp -s "$work/expected.xml" "$fsx/dll.xml.before_Pelmora_removal" ||
+    fail "the backup dll.xml.before_Pelmora_removal is not the registered dll.xml"
+  grep -q $'^Removal successful.\r$' "$fsx/Pelmora.log" || fail "Pelmora.log does not end the removal"
+  echo "  removal dialog screenshot: $out/removal-dialog.png"
 }
 
 # flavour ARCH BUILD: everything for one flavour in a fresh prefix.
