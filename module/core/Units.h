@@ -18,4 +18,6 @@ constexpr double kNmPerRadian = 3437.746810913086;
 
 constexpr double kMetresPerNm = 1852.0;
 
+constexpr double kSecondsPerMinute = 60.0;
+
 }  // namespace pelmora

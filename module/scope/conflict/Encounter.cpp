@@ -10,7 +10,6 @@ namespace pelmora {
 namespace {
 
 constexpr double kSecondsPerHour = 3600.0;
-constexpr double kSecondsPerMinute = 60.0;
 
 }  // namespace
 

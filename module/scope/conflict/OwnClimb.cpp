@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Units.h"
+
 namespace pelmora {
 
 double OwnClimb::Update(double nowSeconds, double altitudeFeet) {
@@ -23,7 +25,7 @@ double OwnClimb::Update(double nowSeconds, double altitudeFeet) {
     base = &older_;
   }
   if (base == nullptr) return 0.0;
-  return (altitudeFeet - base->feet) * 60.0 / (nowSeconds - base->seconds);
+  return (altitudeFeet - base->feet) * kSecondsPerMinute / (nowSeconds - base->seconds);
 }
 
 }  // namespace pelmora

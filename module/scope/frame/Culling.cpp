@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Units.h"
+
 namespace pelmora {
 
 using namespace gdip;
@@ -46,7 +48,7 @@ PixelMap PixelMap::Translated(float tx, float ty) const {
 }
 
 PixelMap PixelMap::Rotated(float degrees) const {
-  const double radians = static_cast<double>(degrees) * 3.141592653589793 / 180.0;
+  const double radians = static_cast<double>(degrees) * kPi / 180.0;
   const float c = static_cast<float>(std::cos(radians));
   const float s = static_cast<float>(std::sin(radians));
   return {c * m11 + s * m21, c * m12 + s * m22, c * m21 - s * m11, c * m22 - s * m12, dx, dy};

@@ -37,6 +37,8 @@ struct DrawParameter {
 };
 
 inline constexpr DrawParameter kDrawParameters[kDrawParameterCount] = {
+    // Read as the host expects every declared parameter to be, and used by
+    // nothing: the scope's colours are fixed.
     {"Brightness", host::kParamInt, 0.0, BeforeRead::kLastValue},
     {"Thickness", host::kParamDouble, 2.0, BeforeRead::kLastValue},
     {"BckThickness", host::kParamDouble, 2.0, BeforeRead::kLastValue},

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/Units.h"
+
 namespace pelmora {
 
 // With leaderMinutes 0 the fixed 0.2 design units per knot, whatever the
@@ -13,7 +15,7 @@ inline float LeaderLengthUnits(double groundSpeedKnots, int32_t leaderMinutes, f
   constexpr float kLeaderFactor = 0.002f;
   constexpr float kLeaderScale = 100.0f;
   if (leaderMinutes <= 0) return static_cast<float>(groundSpeedKnots * kLeaderFactor * kLeaderScale);
-  return static_cast<float>(groundSpeedKnots * leaderMinutes / 60.0 * unitsPerNm);
+  return static_cast<float>(groundSpeedKnots * leaderMinutes / kSecondsPerMinute * unitsPerNm);
 }
 
 }  // namespace pelmora

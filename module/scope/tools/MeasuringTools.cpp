@@ -34,14 +34,16 @@ enum ScopeAction : int32_t {
 // A pick reaches 20 design units along each axis, whatever the zoom.
 constexpr float kPickReach = 20.0f;
 constexpr float kWedgeLengthNm = 5.0f;
-// The wedge's far edge is sin(10 rad) of its length wide: about 30 degrees.
+// The wedge's far edge is sin(10) of its length wide, the 10 in radians:
+// 0.544, a wedge of about 30 degrees around the heading. The sign only
+// swaps the two far corners, which the fill does not see.
 constexpr float kWedgeWidthFactor = -0.5440211f;
 // "%.1fNM" fits the label buffer below this distance.
 constexpr float kLongestShownNm = 100000.0f;
 
-PointF Lerp8(PointF from, PointF to) {  // one eighth of the way from `to` back towards `from`
-  return {(from.X + 7.0f * to.X) * 0.125f, (from.Y + 7.0f * to.Y) * 0.125f};
-}
+// Where a bearing label goes: an eighth of the way back from `to` towards
+// `from`, near the line's end.
+PointF NearEnd(PointF from, PointF to) { return {(from.X + 7.0f * to.X) * 0.125f, (from.Y + 7.0f * to.Y) * 0.125f}; }
 
 }  // namespace
 
@@ -174,10 +176,10 @@ void MeasuringTools::DrawRangeBearingLine(const Scene& scene, PointF a, PointF b
   const float trueDy = trueB.Y - trueA.Y;
   const double bearing = std::fmod(std::atan2(trueDy, trueDx) * kDegreesPerRadian - variation + 450.0f, 360.0);
   FormatLabel(label, capacity, kDegreeSign, "%.0f", bearing);
-  scene.element.DrawText(label, font, Lerp8(a, b), brush);
+  scene.element.DrawText(label, font, NearEnd(a, b), brush);
   const double reciprocal = std::fmod(static_cast<double>(static_cast<float>(bearing)) + 180.0, 360.0);
   FormatLabel(label, capacity, kDegreeSign, "%.0f", reciprocal);
-  scene.element.DrawText(label, font, Lerp8(b, a), brush);
+  scene.element.DrawText(label, font, NearEnd(b, a), brush);
 }
 
 // A translucent wedge 5 NM long from the target along its heading.

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/Units.h"
+
 namespace pelmora {
 
 namespace {
-
-constexpr double kSecondsPerMinute = 60.0;
 
 // FNV-1a over the call sign, then the source.
 uint32_t KeyHash(const char* callsign, TrafficSource source) {
