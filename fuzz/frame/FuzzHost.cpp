@@ -51,7 +51,7 @@ int32_t GetNamedVariableId(const char* name) {
     if (std::strcmp(name, kVariableNames[i]) == 0) return world.variableIds[i];
   }
   for (int32_t i = 0; i < pelmora::kOptionVariableCount; ++i) {
-    if (std::strcmp(name, pelmora::kOptionVariableNames[i]) == 0) return world.optionIds[i];
+    if (std::strcmp(name, pelmora::kOptions[i].name) == 0) return world.optionIds[i];
   }
   return kUnknownVariableId;
 }

@@ -46,7 +46,7 @@ ScopeOptions ReadScopeOptions() {
   ModuleState& module = Module();
   if (!module.optionVariablesBound) {
     for (int32_t i = 0; i < kOptionVariableCount; ++i) {
-      module.optionVariableIds[i] = host::GetNamedVariableId(kOptionVariableNames[i]);
+      module.optionVariableIds[i] = host::GetNamedVariableId(kOptions[i].name);
     }
     module.optionVariablesBound = true;
   }

@@ -7,62 +7,54 @@
 
 namespace pelmora {
 
-const char* const kOptionVariableNames[kOptionVariableCount] = {
-    "Pelmora_AltitudeFloor",   "Pelmora_AltitudeCeiling", "Pelmora_HistoryDots", "Pelmora_VerticalTrend",
-    "Pelmora_Declutter",       "Pelmora_ConflictAlert",   "Pelmora_ConflictNm",  "Pelmora_ConflictFeet",
-    "Pelmora_ConflictSeconds", "Pelmora_LeaderMinutes",   "Pelmora_HeadingUp",   "Pelmora_OwnHeading",
-    "Pelmora_OwnGroundSpeed",  "Pelmora_FastText",        "Pelmora_OwnAltitude",
-};
-
 namespace {
 
 constexpr double kFeetPerHundred = 100.0;
-constexpr double kMaxFlightLevel = 600.0;  // hundreds of feet
 
-double Value(const double (&values)[kOptionVariableCount], OptionVariable variable) {
-  const double value = values[static_cast<int32_t>(variable)];
-  return std::isfinite(value) ? value : 0.0;
-}
-
-// A switch is on when its value truncated toward zero is non-zero, as for the
-// source switches.
-bool Switch(const double (&values)[kOptionVariableCount], OptionVariable variable) {
-  return TruncateToInt32(Value(values, variable)) != 0;
-}
-
-int32_t WholeClamped(const double (&values)[kOptionVariableCount], OptionVariable variable, int32_t most) {
-  return std::clamp(TruncateToInt32(Value(values, variable)), 0, most);
-}
-
-// 0 stands for the option's default; anything else is clamped to its range.
-double OrDefault(const double (&values)[kOptionVariableCount], OptionVariable variable, double fallback, double least,
-                 double most) {
-  const double value = Value(values, variable);
-  return value == 0.0 ? fallback : std::clamp(value, least, most);
+// [0, 360): -1e-17 + 360 rounds up to 360, which is 0.
+double WrappedHeading(double degrees) {
+  const double wrapped = std::fmod(degrees, 360.0);
+  const double positive = wrapped < 0.0 ? wrapped + 360.0 : wrapped;
+  return positive >= 360.0 ? 0.0 : positive;
 }
 
 }  // namespace
 
+double OptionValue(OptionVariable variable, double raw) {
+  const OptionRow& row = RowOf(variable);
+  const double value = std::isfinite(raw) ? raw : 0.0;
+  switch (row.kind) {
+    case OptionKind::kSwitch: return TruncateToInt32(value) != 0 ? 1.0 : 0.0;
+    case OptionKind::kWhole:
+      return std::clamp(TruncateToInt32(value), static_cast<int32_t>(row.least), static_cast<int32_t>(row.most));
+    case OptionKind::kFlightLevel: return std::clamp(value, row.least, row.most) * kFeetPerHundred;
+    case OptionKind::kOrDefault: return value == 0.0 ? row.defaultValue : std::clamp(value, row.least, row.most);
+    case OptionKind::kHeading: return WrappedHeading(value);
+    case OptionKind::kNotNegative: return std::max(row.least, value);
+    case OptionKind::kAsIs: return value;
+  }
+  return row.defaultValue;
+}
+
 ScopeOptions OptionsFromValues(const double (&values)[kOptionVariableCount]) {
   using V = OptionVariable;
+  const auto value = [&values](V variable) { return OptionValue(variable, values[static_cast<int32_t>(variable)]); };
   ScopeOptions options;
-  options.altitudeFloorFeet = std::clamp(Value(values, V::AltitudeFloor), 0.0, kMaxFlightLevel) * kFeetPerHundred;
-  options.altitudeCeilingFeet = std::clamp(Value(values, V::AltitudeCeiling), 0.0, kMaxFlightLevel) * kFeetPerHundred;
-  options.historyDots = WholeClamped(values, V::HistoryDots, 10);
-  options.verticalTrend = Switch(values, V::VerticalTrend);
-  options.declutter = Switch(values, V::Declutter);
-  options.conflictAlert = Switch(values, V::ConflictAlert);
-  options.conflictNm = OrDefault(values, V::ConflictNm, 3.0, 0.5, 10.0);
-  options.conflictFeet = OrDefault(values, V::ConflictFeet, 1000.0, 100.0, 5000.0);
-  options.conflictSeconds = OrDefault(values, V::ConflictSeconds, 120.0, 10.0, 600.0);
-  options.leaderMinutes = WholeClamped(values, V::LeaderMinutes, 10);
-  options.headingUp = Switch(values, V::HeadingUp);
-  const double heading = std::fmod(Value(values, V::OwnHeading), 360.0);
-  options.ownHeadingDegrees = heading < 0.0 ? heading + 360.0 : heading;
-  if (options.ownHeadingDegrees >= 360.0) options.ownHeadingDegrees = 0.0;  // -1e-17 + 360 rounds up
-  options.ownGroundSpeedKnots = std::max(0.0, Value(values, V::OwnGroundSpeed));
-  options.fastText = Switch(values, V::FastText);
-  options.ownAltitudeFeet = Value(values, V::OwnAltitude);
+  options.altitudeFloorFeet = value(V::AltitudeFloor);
+  options.altitudeCeilingFeet = value(V::AltitudeCeiling);
+  options.historyDots = static_cast<int32_t>(value(V::HistoryDots));
+  options.verticalTrend = value(V::VerticalTrend) != 0.0;
+  options.declutter = value(V::Declutter) != 0.0;
+  options.conflictAlert = value(V::ConflictAlert) != 0.0;
+  options.conflictNm = value(V::ConflictNm);
+  options.conflictFeet = value(V::ConflictFeet);
+  options.conflictSeconds = value(V::ConflictSeconds);
+  options.leaderMinutes = static_cast<int32_t>(value(V::LeaderMinutes));
+  options.headingUp = value(V::HeadingUp) != 0.0;
+  options.ownHeadingDegrees = value(V::OwnHeading);
+  options.ownGroundSpeedKnots = value(V::OwnGroundSpeed);
+  options.fastText = value(V::FastText) != 0.0;
+  options.ownAltitudeFeet = value(V::OwnAltitude);
   return options;
 }
 

@@ -90,7 +90,7 @@ TEST(ScopeOptions, NumbersAreClampedAndNonFiniteIsZero) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(read(With(c.variable, c.value), c.variable), c.expected)
-        << pelmora::kOptionVariableNames[static_cast<int>(c.variable)] << " = " << c.value;
+        << pelmora::kOptions[static_cast<int>(c.variable)].name << " = " << c.value;
   }
 }
 
