@@ -42,8 +42,30 @@ void ScopeView::ApplyParameters(const DrawParameterValues& p) {
   parameters_ = p;
 }
 
+// The frame in the order the scope has always made its calls: the
+// parameters, the element and the clear; the host's facts and the traffic;
+// then the background, the traffic and the tools, each drawn over the last.
 void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host::ParameterReader* reader) {
   if (dc == nullptr || !gdi::HasPixels(width, height)) return;
+  gdi::GraphicsRecord* graphics = BeginFrame(dc, width, height, reader);
+  if (graphics == nullptr) return;  // no record for the graphics object: nothing can be drawn
+  if (!gdi::ScopeFits(width, height) || !ReadFrame()) return ClearIfPending();
+
+  if (parameters_.RangeRings()) {
+    background_.DrawRings(*graphics, {inputs_, viewport_, resources_, parameters_.BckThickness()}, clearPending_);
+  }
+  ClearIfPending();
+  if (parameters_.Sweep()) Background::DrawSweep(*graphics, resources_);
+  if (inputs_.options.headingUp) Background::DrawOwnMark(*graphics, resources_);
+  PickTextDrawer();
+  DrawTraffic();
+  tools_.Draw({*graphics, inputs_, viewport_, resources_, *traffic_, targets_.Places()});
+}
+
+// This frame's parameters and element, the resources on the first frame,
+// and the clear unless a copy of the background may make it needless.
+gdi::GraphicsRecord* ScopeView::BeginFrame(DeviceContext dc, int32_t width, int32_t height,
+                                           host::ParameterReader* reader) {
   DrawParameterValues parameters = parameters_;
   if (reader != nullptr) parameters.Read(*reader);
   viewport_.Fit(dc, width, height);
@@ -57,7 +79,7 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   }
   ApplyParameters(parameters);
   gdi::GraphicsRecord* graphics = Graphics();
-  if (graphics == nullptr) return;  // no record for the graphics object: nothing can be drawn
+  if (graphics == nullptr) return nullptr;
   // A background copied last frame is most likely copied again, and the
   // copy replaces every pixel: the clear waits until the frame knows it
   // needs one. Without fast text the clear comes first, as always.
@@ -65,37 +87,37 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   if (!clearPending_) graphics->Clear(kScopeBlack);
   graphics->SetSmoothingMode(SmoothingModeAntiAlias);
   graphics->SetTextRenderingHint(TextRenderingHintAntiAlias);
-  if (!gdi::ScopeFits(width, height)) return ClearIfPending();
+  return graphics;
+}
 
-  // Steps outside the range table show the black background only.
+// The zoom step, the traffic and then the rest of the host's facts; false
+// when the frame shows the black background only (a step outside the
+// table, or no traffic list).
+bool ScopeView::ReadFrame() {
   const int32_t step = reader_.ReadZoomStep();
   inputs_.zoomStep = step;
   const ZoomStep* zoom = ZoomStepOf(step);
-  if (zoom == nullptr) return ClearIfPending();
+  if (zoom == nullptr) return false;
   const double rangeNm = zoom->rangeNm;
   viewport_.SetRange(rangeNm);
-  if (!traffic_) return ClearIfPending();  // without a traffic list the frame ends after the clear
+  if (!traffic_) return false;
   traffic_->SetRange(static_cast<float>(rangeNm * kTrafficRadiusFactor));
   traffic_->Refresh();
   FrameReader::ReadAfterTraffic(*traffic_, inputs_);
   alert_.BeginFrame(inputs_.options);
   if (TracksWanted(inputs_.options)) ObserveTraffic();
+  return true;
+}
 
-  if (parameters_.RangeRings()) {
-    background_.DrawRings(*graphics, {inputs_, viewport_, resources_, parameters_.BckThickness()}, clearPending_);
-  }
-  ClearIfPending();
-  if (parameters_.Sweep()) Background::DrawSweep(*graphics, resources_);
-  if (inputs_.options.headingUp) Background::DrawOwnMark(*graphics, resources_);
+// The data blocks' lines go through the cache with fast text, directly
+// otherwise.
+void ScopeView::PickTextDrawer() {
   texts_ = &directText_;
-  if (inputs_.options.fastText) {
-    textCache_.Prepare(static_cast<int32_t>(kTrafficSlots) * kDataBlockLines, viewport_.Transform(),
-                       Targets::LabelEm(resources_, viewport_), static_cast<int32_t>(kTrafficSlots));
-    textCache_.BeginFrame();
-    texts_ = &textCache_;
-  }
-  DrawTraffic();
-  tools_.Draw({*graphics, inputs_, viewport_, resources_, *traffic_, targets_.Places()});
+  if (!inputs_.options.fastText) return;
+  textCache_.Prepare(static_cast<int32_t>(kTrafficSlots) * kDataBlockLines, viewport_.Transform(),
+                     Targets::LabelEm(resources_, viewport_), static_cast<int32_t>(kTrafficSlots));
+  textCache_.BeginFrame();
+  texts_ = &textCache_;
 }
 
 int32_t ScopeView::FindTargetAt(PointF point) {

@@ -67,6 +67,10 @@ class ScopeView {
 
  private:
   void ApplyParameters(const DrawParameterValues& parameters);
+  // The steps of a frame; DrawFrame says their order.
+  gdi::GraphicsRecord* BeginFrame(gdip::DeviceContext dc, int32_t width, int32_t height, host::ParameterReader* reader);
+  bool ReadFrame();
+  void PickTextDrawer();
 
   void ClearIfPending();
 

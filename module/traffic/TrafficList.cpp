@@ -17,10 +17,6 @@ constexpr double kFeetPerMetre = 3.2808;
 constexpr double kKnotsPerKmh = 0.5399568034557235;
 constexpr double kReducedModeGroundSpeed = 200.0;  // the host gives none then
 
-// ATC ids are read into a buffer of this size; names in reduced mode are
-// cut to one byte less.
-constexpr uint32_t kAtcIdBufferSize = 16;
-
 // The gauge's player table: 256 records of 7,088 bytes. Fields are read by
 // offset; bytes not listed are never touched.
 constexpr size_t kRecordSize = 7088;
@@ -102,44 +98,44 @@ void TrafficList::RefreshAi() {
   aiCount = written < kMaxAiTargets ? written : kMaxAiTargets;
 
   // Values the host does not write keep what the previous aircraft left.
-  double latitude = 0.0;
-  double longitude = 0.0;
-  double altitude = 0.0;
-  double heading = 0.0;
-  double groundSpeed = 0.0;
-  char callsign[kAtcIdBufferSize];
+  AiValues values;
   for (uint32_t i = 0; i < aiCount; ++i) {
-    const uint32_t objectId = objectIds[i];
-    trafficInfo->GetAircraftValue(objectId, varLatitude, unitDegrees, &latitude, 0);
-    trafficInfo->GetAircraftValue(objectId, varLongitude, unitDegrees, &longitude, 0);
-    callsign[0] = '\0';
-    if (trafficInfo->IsReducedMode() != 0) {
-      trafficInfo->GetAircraftValue(objectId, varAltitude, unitFeet, &altitude, 0);
-      trafficInfo->GetAircraftValue(objectId, varHeadingTrue, unitDegrees, &heading, 0);
-      const char* name = trafficInfo->GetAircraftName(objectId);
-      if (name == nullptr) name = "";  // no name text: an empty call sign
-      uint32_t length = 0;
-      while (length < kAtcIdBufferSize - 1 && name[length] != '\0') {
-        callsign[length] = name[length];
-        ++length;
-      }
-      callsign[length] = '\0';
-      groundSpeed = kReducedModeGroundSpeed;
-    } else {
-      trafficInfo->GetAircraftValue(objectId, varHeadingMagnetic, unitDegrees, &heading, 0);
-      trafficInfo->GetAircraftValue(objectId, varAltAboveGround, unitFeet, &altitude, 0);
-      trafficInfo->GetAircraftValue(objectId, varGroundSpeed, unitKnots, &groundSpeed, 0);
-      trafficInfo->GetAircraftText(objectId, varAtcId, callsign, kAtcIdBufferSize, 0);
-      // A host that fills all 16 bytes leaves no NUL: cut at 15.
-      callsign[kAtcIdBufferSize - 1] = '\0';
-    }
+    ReadAiValues(objectIds[i], values);
     TrafficTarget& target = targets[i];
-    target.SetPosition(latitude, longitude);
-    target.SetAltitudeFeet(TruncateToInt32(altitude));
-    target.SetHeading(heading);
-    target.SetGroundSpeed(groundSpeed);
-    target.SetCallsign(callsign);
+    target.SetPosition(values.latitude, values.longitude);
+    target.SetAltitudeFeet(TruncateToInt32(values.altitude));
+    target.SetHeading(values.heading);
+    target.SetGroundSpeed(values.groundSpeed);
+    target.SetCallsign(values.callsign);
     target.SetSource(TrafficSource::FsAi);
+  }
+}
+
+// One aircraft's values, asked for as the host's mode has them.
+void TrafficList::ReadAiValues(uint32_t objectId, AiValues& values) {
+  trafficInfo->GetAircraftValue(objectId, varLatitude, unitDegrees, &values.latitude, 0);
+  trafficInfo->GetAircraftValue(objectId, varLongitude, unitDegrees, &values.longitude, 0);
+  char* callsign = values.callsign;
+  callsign[0] = '\0';
+  if (trafficInfo->IsReducedMode() != 0) {
+    trafficInfo->GetAircraftValue(objectId, varAltitude, unitFeet, &values.altitude, 0);
+    trafficInfo->GetAircraftValue(objectId, varHeadingTrue, unitDegrees, &values.heading, 0);
+    const char* name = trafficInfo->GetAircraftName(objectId);
+    if (name == nullptr) name = "";  // no name text: an empty call sign
+    uint32_t length = 0;
+    while (length < kAtcIdBufferSize - 1 && name[length] != '\0') {
+      callsign[length] = name[length];
+      ++length;
+    }
+    callsign[length] = '\0';
+    values.groundSpeed = kReducedModeGroundSpeed;
+  } else {
+    trafficInfo->GetAircraftValue(objectId, varHeadingMagnetic, unitDegrees, &values.heading, 0);
+    trafficInfo->GetAircraftValue(objectId, varAltAboveGround, unitFeet, &values.altitude, 0);
+    trafficInfo->GetAircraftValue(objectId, varGroundSpeed, unitKnots, &values.groundSpeed, 0);
+    trafficInfo->GetAircraftText(objectId, varAtcId, callsign, kAtcIdBufferSize, 0);
+    // A host that fills all 16 bytes leaves no NUL: cut at 15.
+    callsign[kAtcIdBufferSize - 1] = '\0';
   }
 }
 

@@ -38,7 +38,21 @@ class TrafficList {
   uint32_t IsReducedMode();
 
  private:
+  // ATC ids are read into a buffer of this size; names in reduced mode are
+  // cut to one byte less.
+  static constexpr uint32_t kAtcIdBufferSize = 16;
+  // What the host said of one AI aircraft, in the host's units.
+  struct AiValues {
+    double latitude = 0.0;
+    double longitude = 0.0;
+    double altitude = 0.0;
+    double heading = 0.0;
+    double groundSpeed = 0.0;
+    char callsign[kAtcIdBufferSize] = {};
+  };
+
   void RefreshAi();
+  void ReadAiValues(uint32_t objectId, AiValues& values);
   void RefreshWexnet();
 
   double rangeNm;

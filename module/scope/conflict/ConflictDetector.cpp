@@ -91,9 +91,14 @@ bool ConflictDetector::SteadySetChanged(const ConflictLimits& limits, uint32_t s
          std::memcmp(steadyKeys_, steadyKeysTested_, sizeof(steadyKeys_[0]) * steadyCount_) != 0;
 }
 
+void ConflictDetector::BuildGrid(const ConflictLimits& limits) {
+  SizeCells(limits);
+  SortIntoCells(limits);
+}
+
 // Cell sizes from the fastest mover and the fastest climb of this frame: in
 // the look-ahead two movers close by at most twice the fastest speed.
-void ConflictDetector::BuildGrid(const ConflictLimits& limits) {
+void ConflictDetector::SizeCells(const ConflictLimits& limits) {
   double fastestNmPerSecond = 0.0;
   double fastestFeetPerSecond = 0.0;
   double low[3] = {0.0, 0.0, 0.0};
@@ -114,12 +119,15 @@ void ConflictDetector::BuildGrid(const ConflictLimits& limits) {
   x_ = MakeAxis<Axis>(low[0], high[0], reachNm, kMaxCellsAcross);
   y_ = MakeAxis<Axis>(low[1], high[1], reachNm, kMaxCellsAcross);
   z_ = MakeAxis<Axis>(low[2], high[2], reachFeet, kMaxCellsUp);
-  const int32_t cells = x_.count * y_.count * z_.count;
-  work_.cells = cells;
+  work_.cells = x_.count * y_.count * z_.count;
+}
 
-  // Counting sort by cell: counts, then running ends, then each mover placed
-  // from its cell's end down, which leaves every cellStart_ at its cell's
-  // first mover and cellStart_[cells] at the count.
+// Counting sort by cell: counts, then running ends, then each mover placed
+// from its cell's end down, which leaves every cellStart_ at its cell's
+// first mover and cellStart_[cells] at the count. Each mover's sweep over
+// the look-ahead is worked out as it is placed.
+void ConflictDetector::SortIntoCells(const ConflictLimits& limits) {
+  const int32_t cells = work_.cells;
   std::fill(cellStart_, cellStart_ + cells + 1, 0);
   for (int32_t i = 0; i < count_; ++i) {
     const Mover& m = movers_[i];

@@ -93,6 +93,8 @@ class ConflictDetector {
   };
 
   void BuildGrid(const ConflictLimits& limits);
+  void SizeCells(const ConflictLimits& limits);
+  void SortIntoCells(const ConflictLimits& limits);
   bool SteadySetChanged(const ConflictLimits& limits, uint32_t steadyGeneration) const;
   void TestSteadyPairs(const ConflictLimits& limits);
   void TestFramePairs(const ConflictLimits& limits);

@@ -30,6 +30,13 @@ class LabelMeasurer final : public TextMeasurer {
   const gdi::StringFormatRecord* format_;
 };
 
+// How far a target's symbol reaches from its point, its outline's ink
+// included.
+SymbolReach ReachOf(const ShownTarget& shown, float ink) {
+  return shown.isAi ? SymbolReach{kTriangleHalfBase + ink, kTriangleApex + ink, kTriangleBaseBelow + ink}
+                    : SymbolReach{kCircleRadius + ink, kCircleRadius + ink, kCircleRadius + ink};
+}
+
 }  // namespace
 
 // A block's box is as high as its lines.
@@ -55,20 +62,16 @@ void Declutter::Place(const Scene& scene, ShownTarget* targets, uint32_t count) 
   // Symbols with the ink of their outline. A block's places move out of
   // its own symbol's way where they would reach into it.
   const float ink = std::isfinite(scene.thickness) ? std::fabs(ToFloat(scene.thickness)) * 0.5f : 0.0f;
-  const auto reachOf = [ink](const ShownTarget& shown) {
-    return shown.isAi ? SymbolReach{kTriangleHalfBase + ink, kTriangleApex + ink, kTriangleBaseBelow + ink}
-                      : SymbolReach{kCircleRadius + ink, kCircleRadius + ink, kCircleRadius + ink};
-  };
   for (uint32_t i = 0; i < count; ++i) {
     const PointF p = targets[i].point;
-    const SymbolReach reach = reachOf(targets[i]);
+    const SymbolReach reach = ReachOf(targets[i], ink);
     placer_.AddObstacle({p.X - reach.side, p.Y - reach.up, p.X + reach.side, p.Y + reach.down});
   }
   for (uint32_t i = 0; i < count; ++i) {
     ShownTarget& shown = targets[i];
     Track* track = scene.tracks.TrackOf(shown.slot);
     const int32_t kept = track != nullptr ? track->LabelPlace() : -1;
-    const SymbolReach reach = reachOf(shown);
+    const SymbolReach reach = ReachOf(shown, ink);
     const float height = heightOf(shown.slot);
     const int32_t cpaLines = alert.CpaLines(shown.slot);
     shown.blockPlace =
