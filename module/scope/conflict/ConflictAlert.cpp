@@ -108,11 +108,6 @@ uint32_t ConflictAlert::SteadyGeneration(const TrafficList& traffic, double vari
   return steadyGeneration_;
 }
 
-Ink ConflictAlert::InkOf(uint32_t slot, Ink bandInk, const ScopeResources& resources) const {
-  if (!InConflict(slot)) return bandInk;
-  return {resources.alertPen.get(), resources.alertBrush.get()};
-}
-
 // A thin red line for each pair, under the targets; lines that cannot
 // reach the element are left out.
 void ConflictAlert::DrawPairs(gdi::GraphicsRecord& element, const Viewport& viewport, const TargetPlaces& places,

@@ -50,7 +50,10 @@ class ConflictAlert {
   int32_t CpaLines(uint32_t slot) const { return InConflict(slot) ? 1 : 0; }
   float CpaSeconds(uint32_t slot) const { return conflicts_.CpaSeconds(static_cast<int32_t>(slot)); }
   // A target in conflict is drawn in the alert's red, whatever its band.
-  Ink InkOf(uint32_t slot, Ink bandInk, const ScopeResources& resources) const;
+  Ink InkOf(uint32_t slot, Ink bandInk, const ScopeResources& resources) const {
+    if (!InConflict(slot)) return bandInk;
+    return {resources.alertPen.get(), resources.alertBrush.get()};
+  }
 
   // A thin red line for each pair, under the targets.
   void DrawPairs(gdi::GraphicsRecord& element, const Viewport& viewport, const TargetPlaces& places,

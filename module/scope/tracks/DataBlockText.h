@@ -20,8 +20,18 @@ constexpr size_t kBlockLineCapacity = 50;
 const gdip::Char* BlockLineText(int line, const TrafficTarget& target, const gdip::Char* arrow, gdip::Char* buffer,
                                 size_t capacity);
 
+inline constexpr gdip::Char kUpArrow[] = {0x2191, 0};
+inline constexpr gdip::Char kDownArrow[] = {0x2193, 0};
+
 // An arrow after the altitude while the target climbs or descends faster
 // than the trend's threshold; none when it is level or the option is off.
-const gdip::Char* TrendArrow(const TrackStore& tracks, uint32_t slot, bool verticalTrend);
+inline const gdip::Char* TrendArrow(const TrackStore& tracks, uint32_t slot, bool verticalTrend) {
+  if (!verticalTrend) return nullptr;
+  switch (TrendOf(tracks.VerticalRateFeetPerMinute(slot))) {
+    case VerticalTrend::Climbing: return kUpArrow;
+    case VerticalTrend::Descending: return kDownArrow;
+    default: return nullptr;
+  }
+}
 
 }  // namespace pelmora

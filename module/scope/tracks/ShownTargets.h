@@ -71,6 +71,10 @@ struct TargetPlaces {
 // In ordinary mode the host lists the user's own aircraft first, so slot 0
 // is skipped while it holds an AI target; a player in slot 0 (no AI traffic
 // listed) is shown.
-bool SkipsSlot(const TrafficList& traffic, uint32_t slot, bool reducedMode);
+inline bool SkipsSlot(const TrafficList& traffic, uint32_t slot, bool reducedMode) {
+  if (slot != 0 || reducedMode) return false;
+  const TrafficTarget* first = traffic.GetTarget(0);
+  return first != nullptr && first->Source() == TrafficSource::FsAi;
+}
 
 }  // namespace pelmora
