@@ -478,7 +478,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Value(in));
         break;
       case 2: world.simVariables[fuzzhost::kSimTokens[in.ConsumeIntegralInRange<size_t>(0, 3)]] = Value(in); break;
-      case 3: world.simVariables[604] += in.ConsumeFloatingPointInRange<double>(0.0, 3.0); break;
+      case 3:
+        world.simVariables[pelmora::host::kTokenHostClockSeconds] += in.ConsumeFloatingPointInRange<double>(0.0, 3.0);
+        break;
       case 4: EditPlayerTable(in); break;
       case 5: EditTraffic(in); break;
       case 6: {

@@ -27,7 +27,8 @@ enum NamedVariable {
 };
 
 // The simulator-variable tokens the module reads.
-constexpr int32_t kSimTokens[] = {71, 72, 82, 604};
+constexpr int32_t kSimTokens[] = {pelmora::host::kTokenOwnLatitude, pelmora::host::kTokenOwnLongitude,
+                                  pelmora::host::kTokenMagneticVariation, pelmora::host::kTokenHostClockSeconds};
 
 class Provider final : public pelmora::host::HostInterfaceProvider {
  public:

@@ -28,6 +28,16 @@ struct LabelPositionReader final : pelmora::host::ParameterReader {
   int32_t labelPosition;
 };
 
+// A data block's lines are the texts drawn with a string format; the ring
+// labels and the tools' labels have none. This frame's, in their order.
+inline std::vector<fake::Call> DataBlockLines() {
+  std::vector<fake::Call> lines;
+  for (const fake::Call& c : fake::CallsNamed("GdipDrawString")) {
+    if (c.handles.size() == 4 && c.handles[2] != nullptr) lines.push_back(c);
+  }
+  return lines;
+}
+
 class TrafficScope : public ::testing::Test {
  protected:
   static inline void* const kDc = reinterpret_cast<void*>(0x1000);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ScopeHarness.h"
+#include "TrafficStandIns.h"
 
 namespace {
 
@@ -74,12 +75,12 @@ TEST(ModuleExports, InitRegistersOnceAndOnlyWithAServiceTable) {
 // is counted, which every harness checks at its end.
 TEST(PanelServices, ReadsOnlyRecordsTheHostInitialized) {
   sim::PanelHost host;
-  host.SetSimVariable(82, 7.5);
+  host.SetSimVariable(sim::kTokenMagneticVariation, 7.5);
   auto* const* table = static_cast<void* const*>(host.ServiceTable());
   auto initialize = reinterpret_cast<void (*)(sim::SimVariableRecord*)>(table[sim::kInitializeSimVariable]);
   auto read = reinterpret_cast<void (*)(sim::SimVariableRecord*)>(table[sim::kReadSimVariable]);
 
-  sim::SimVariableRecord record = {82, 0, 0, -1.0, 0, 0};
+  sim::SimVariableRecord record = {sim::kTokenMagneticVariation, 0, 0, -1.0, 0, 0};
   read(&record);
   EXPECT_EQ(double{record.value}, -1.0);
   EXPECT_EQ(host.UninitializedReads(), 1);
@@ -90,7 +91,7 @@ TEST(PanelServices, ReadsOnlyRecordsTheHostInitialized) {
   EXPECT_EQ(double{record.value}, 7.5);
   EXPECT_EQ(host.UninitializedReads(), 1);
 
-  sim::SimVariableRecord other = {71, record.cell, record.cellType, -1.0, 0, 0};
+  sim::SimVariableRecord other = {sim::kTokenOwnLatitude, record.cell, record.cellType, -1.0, 0, 0};
   read(&other);
   EXPECT_EQ(double{other.value}, -1.0) << "another token's cell";
   EXPECT_EQ(host.UninitializedReads(), 2);

@@ -20,8 +20,8 @@ class PositionsTest : public TrafficListFixture {};
 // The own aircraft's raw position: metres north of the equator and 2^48
 // units per turn, as the simulator gives them.
 TEST_F(PositionsTest, OwnPositionFromRawUnits) {
-  host.SetSimVariable(71, 40007000.0 / 8);     // 45 degrees north
-  host.SetSimVariable(72, -70368744177664.0);  // -2^46: 90 degrees west
+  host.SetSimVariable(sim::kTokenOwnLatitude, 40007000.0 / 8);      // 45 degrees north
+  host.SetSimVariable(sim::kTokenOwnLongitude, -70368744177664.0);  // -2^46: 90 degrees west
   const OwnPosition& own = pelmora::ReadOwnPosition();
   EXPECT_NEAR(own.latitude, 45.0, 1e-12);
   EXPECT_DOUBLE_EQ(own.longitude, -90.0);

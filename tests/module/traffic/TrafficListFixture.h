@@ -69,7 +69,7 @@ class TrafficListFixture : public ::testing::Test {
   }
 
   void Frame(float radiusNm, double clock) {
-    host.SetSimVariable(604, clock);
+    host.SetSimVariable(sim::kTokenHostClock, clock);
     list->SetRange(radiusNm);
     list->Refresh();
   }

@@ -77,7 +77,7 @@ TEST_F(TrafficListTest, LastAiRefreshTimeIsSharedByAllLists) {
   Frame(28.0f, 0.5);
   other.SetRange(28.0f);
   other.Refresh();
-  host.SetSimVariable(604, 1.6);
+  host.SetSimVariable(sim::kTokenHostClock, 1.6);
   const int before = world->Interface().Calls(10);
   list->Refresh();  // timed: lastAiRefreshTime becomes 1.6
   other.Refresh();  // same clock: not again

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "Geo.h"
 #include "TrafficScope.h"
 #include "traffic/Positions.h"
 
@@ -27,25 +28,22 @@ class TargetOptions : public TrafficScope {
     for (double t = 0.0; t < seconds; t += kSecondsPerFrame) Frame();
   }
 
-  // Where the target placement puts a position now, worked out from its
-  // great-circle range and bearing.
-  gdip::PointF PlacedNow(double latitude, double longitude) const {
-    pelmora::TrafficTarget target;
-    target.SetPosition(latitude, longitude);
-    const pelmora::RangeBearing rb = pelmora::ComputeRangeBearing(pelmora::Module().ownPosition, target);
-    const double d = static_cast<double>(rb.rangeNm) * view->View().UnitsPerNm();
-    const double a = -static_cast<double>(rb.bearingRadians);
-    return {static_cast<float>(d * std::sin(a)), static_cast<float>(-d * std::cos(a))};
+  // Where a position lies on the scope now, north up: its great-circle
+  // distance and initial bearing from the own aircraft as the simulator has
+  // it, worked out here rather than by the module.
+  gdip::PointF PlacedNow(double latitude, double longitude) {
+    const sim::GeoPoint own = traffic->Model().State().own.position;
+    const double phi1 = sim::Radians(own.latitude);
+    const double phi2 = sim::Radians(latitude);
+    const double dLambda = sim::Radians(longitude - own.longitude);
+    const double bearing =
+        std::atan2(std::sin(dLambda) * std::cos(phi2),
+                   std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda));
+    const double d = sim::DistanceNm(own, {latitude, longitude}) * view->View().UnitsPerNm();
+    return {static_cast<float>(d * std::sin(bearing)), static_cast<float>(-d * std::cos(bearing))};
   }
 
-  // This frame's data-block lines: the texts drawn with a string format.
-  static std::vector<Call> BlockTexts() {
-    std::vector<Call> texts;
-    for (const Call& c : fake::CallsNamed("GdipDrawString")) {
-      if (c.handles[2] != nullptr) texts.push_back(c);
-    }
-    return texts;
-  }
+  static std::vector<Call> BlockTexts() { return DataBlockLines(); }
 
   // The dots of this frame's calls, by the symbol drawn right after them.
   static std::vector<std::vector<gdip::PointF>> DotsBySymbol() {
@@ -125,7 +123,7 @@ sim::Scenario Busy() {
 // that mean off.
 std::vector<std::string> TargetOptions::CallsOfARun(bool optionsSetOff) {
   view.reset();
-  host.SetSimVariable(604, 0.0);  // the host clock
+  host.SetSimVariable(sim::kTokenHostClock, 0.0);
   for (const char* tool : {"User_Action", "Action_Step", "Mouse_Move_X", "Mouse_Move_Y"}) host.SetVariable(tool, 0);
   Start(Busy(), 13);
   if (optionsSetOff) {
@@ -341,10 +339,7 @@ struct Block {
 };
 std::vector<Block> BlocksDrawn() {
   std::vector<Block> blocks;
-  std::vector<Call> texts;
-  for (const Call& c : fake::CallsNamed("GdipDrawString")) {
-    if (c.handles[2] != nullptr) texts.push_back(c);
-  }
+  const std::vector<Call> texts = DataBlockLines();
   for (size_t i = 0; i + 3 < texts.size(); i += 4) {
     float width = 0.0f;
     for (size_t k = i; k < i + 4; ++k) width = std::max(width, fake::MeasuredWidth(6.0f, int(texts[k].text.size())));

@@ -191,10 +191,7 @@ TEST_F(Targets, DataBlockLinesAndTexts) {
   scenario.ai = {Ai("AFR123", At(5, 0), 12500, 359.6, 250)};
   Start(scenario);
   FreshFrame();
-  std::vector<Call> lines;
-  for (const Call& c : fake::CallsNamed("GdipDrawString")) {
-    if (c.handles.size() == 4 && c.handles[2] != nullptr) lines.push_back(c);  // with a string format
-  }
+  const std::vector<Call> lines = DataBlockLines();
   ASSERT_EQ(lines.size(), 4u);
   const char* texts[] = {"AFR123", "12500FT", "360\xB0", "250KTS"};
   const gdip::PointF p = view->TargetPosition(1);
@@ -256,9 +253,7 @@ TEST_F(Targets, ReducedModeBlocksHaveThreeLines) {
   traffic->Interface().SetReducedMode(true);
   for (int i = 0; i < 20; ++i) Frame();
   FreshFrame();
-  size_t blockLines = 0;
-  for (const Call& c : fake::CallsNamed("GdipDrawString")) blockLines += c.handles[2] != nullptr;
-  EXPECT_EQ(blockLines, 6u) << "two targets, no ground-speed line";
+  EXPECT_EQ(DataBlockLines().size(), 6u) << "two targets, no ground-speed line";
 }
 
 // Slot 0 is the user's own aircraft only when the host lists AI traffic; a
