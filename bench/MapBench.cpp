@@ -18,8 +18,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AllocationCount.h"
 #include "MapScene.h"
@@ -146,17 +148,62 @@ BENCHMARK(MapQuery)
 }  // namespace
 }  // namespace bench
 
+namespace bench {
+namespace {
+
+// Google Benchmark's own table goes to standard error; the runs are kept
+// for the table on standard output.
+class Keeper final : public benchmark::ConsoleReporter {
+ public:
+  std::vector<Run> runs;
+  void ReportRuns(const std::vector<Run>& reports) override {
+    ConsoleReporter::ReportRuns(reports);
+    for (const Run& run : reports) {
+      if (!run.error_occurred) runs.push_back(run);
+    }
+  }
+};
+
+double Counter(const benchmark::BenchmarkReporter::Run& run, const char* name) {
+  const auto found = run.counters.find(name);
+  return found == run.counters.end() ? 0.0 : static_cast<double>(found->second);
+}
+
+// One markdown table of what was measured, then a verdict per goal.
+bool PrintTable(const std::vector<benchmark::BenchmarkReporter::Run>& runs) {
+  std::printf("| benchmark | time | handed over | level |\n|---|---|---|---|\n");
+  for (const auto& run : runs) {
+    const std::string name = run.benchmark_name();
+    const char* unit = benchmark::GetTimeUnitString(run.time_unit);
+    if (name.rfind("LoadSectorFiles", 0) == 0) {
+      std::printf("| load 20 MiB of sector files | %.0f %s | %.0f segments kept, %.1f MiB | |\n",
+                  run.GetAdjustedRealTime(), unit, Counter(run, "segments"), Counter(run, "mapMiB"));
+    } else {
+      std::printf("| %s | %.1f %s | %.0f segments, %.0f entries | %.0f |\n", name.c_str(), run.GetAdjustedRealTime(),
+                  unit, Counter(run, "segments"), Counter(run, "entries"), Counter(run, "level"));
+    }
+  }
+  std::printf("\n");
+  const bool loadMet = slowestLoadSeconds <= kMaxLoadSeconds;
+  const bool quiet = queryAllocations == 0;
+  std::printf("%s  20 MiB of sector files loaded in at most %.1f s: slowest %.3f s\n", loadMet ? "PASS" : "FAIL",
+              kMaxLoadSeconds, slowestLoadSeconds);
+  std::printf("%s  no heap allocation in a frame's queries: %.0f\n", quiet ? "PASS" : "FAIL", queryAllocations);
+  return loadMet && quiet;
+}
+
+}  // namespace
+}  // namespace bench
+
 // Exits 1 when a goal is missed.
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  bench::Keeper keeper;
+  keeper.SetOutputStream(&std::cerr);
+  keeper.SetErrorStream(&std::cerr);
+  benchmark::RunSpecifiedBenchmarks(&keeper);
   benchmark::Shutdown();
   std::error_code ignored;
   std::filesystem::remove_all(bench::TwentyMiBFolder(), ignored);
-  const bool loadMet = bench::slowestLoadSeconds <= bench::kMaxLoadSeconds;
-  std::printf("map goal: 20 MiB of sector files loaded in at most %.1f s: slowest %.3f s, %s\n", bench::kMaxLoadSeconds,
-              bench::slowestLoadSeconds, loadMet ? "met" : "MISSED");
-  std::printf("map goal: no allocation in a frame's queries: %.0f, %s\n", bench::queryAllocations,
-              bench::queryAllocations == 0 ? "met" : "MISSED");
-  return loadMet && bench::queryAllocations == 0 ? 0 : 1;
+  return bench::PrintTable(keeper.runs) ? 0 : 1;
 }
