@@ -91,13 +91,13 @@ std::unique_ptr<LoadedMap> LoadMapFiles(const Path* files, size_t count, LoadRep
   return map;
 }
 
+bool MapFolderBesideModule(const void* addressInModule, Path& folder) {
+  return ModuleFilePath(addressInModule, folder) && folder.RemoveLastPart() && folder.Join(PELMORA_PATH("Pelmora"), 7);
+}
+
 std::unique_ptr<LoadedMap> LoadMapBesideModule(const void* addressInModule) {
   Path folder;
-  if (!ModuleFilePath(addressInModule, folder) || !folder.RemoveLastPart() ||
-      !folder.Join(PELMORA_PATH("Pelmora"), 7)) {
-    return nullptr;
-  }
-  return LoadMapFolder(folder);
+  return MapFolderBesideModule(addressInModule, folder) ? LoadMapFolder(folder) : nullptr;
 }
 
 }  // namespace pelmora::sectors

@@ -16,6 +16,10 @@ namespace pelmora::sectors {
 // (any function of the module); null when there is none to draw.
 std::unique_ptr<LoadedMap> LoadMapBesideModule(const void* addressInModule);
 
+// That folder: "Pelmora" beside the module's file. False when the module's
+// file cannot be told.
+bool MapFolderBesideModule(const void* addressInModule, Path& folder);
+
 // The same for a given folder.
 std::unique_ptr<LoadedMap> LoadMapFolder(const Path& folder);
 

@@ -1,7 +1,8 @@
 // The map folder on a real file system: the sector files in name order,
 // what is no regular file refused without blocking, map.log written only
-// as a regular file of its own, the 64 MiB limit, and the folder found
-// beside the module's own file.
+// as a regular file of its own, the 64 MiB limit, and the folder beside
+// the module's own file. (The Windows code is run under Wine by
+// tests/windows/smoke.sh.)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,22 +148,16 @@ TEST_F(MapFolderTest, ReadsAFileUpTo64MiBAndSaysTheRestWasSkipped) {
   EXPECT_NE(log.find("; larger than 64 MiB: what follows its first 64 MiB was skipped\r\n"), std::string::npos) << log;
 }
 
-TEST_F(MapFolderTest, FindsTheFolderBesideTheModulesOwnFile) {
+TEST(MapFolder, IsTheFolderPelmoraBesideTheModulesOwnFile) {
   // The module's objects are linked into this program: its file is the
-  // module file here, and the map folder is "Pelmora" beside it.
-  Path self;
-  ASSERT_TRUE(ModuleFilePath(reinterpret_cast<const void*>(&LoadMapBesideModule), self));
-  EXPECT_TRUE(fs::equivalent(fs::path(self.text), "/proc/self/exe"));
-  const fs::path beside = fs::path(self.text).parent_path() / "Pelmora";
-  ASSERT_FALSE(fs::exists(beside)) << "left over from an earlier run: " << beside;
-  fs::create_directory(beside);
-  Write(beside / "area.sct", Fix("BESIDE", 1));
-  auto loaded = LoadMapBesideModule(reinterpret_cast<const void*>(&LoadMapBesideModule));
-  const bool logged = fs::exists(beside / "map.log");
-  fs::remove_all(beside);
-  ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(FixNames(*loaded), std::vector<std::string>{"BESIDE"});
-  EXPECT_TRUE(logged);
+  // module file here. (No folder is made there: other tests load module
+  // files from the same build folder.)
+  const void* inside = reinterpret_cast<const void*>(&LoadMapBesideModule);
+  Path self, folder;
+  ASSERT_TRUE(ModuleFilePath(inside, self));
+  EXPECT_TRUE(fs::equivalent(fs::path(self.text), "/proc/self/exe")) << self.text;
+  ASSERT_TRUE(MapFolderBesideModule(inside, folder));
+  EXPECT_EQ(fs::path(folder.text), fs::path(self.text).parent_path() / "Pelmora");
 }
 
 }  // namespace
