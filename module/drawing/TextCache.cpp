@@ -206,14 +206,12 @@ void TextCache::Store(Entry& entry, const Text& text, bool direct) {
                         ink.bottom - ink.top, width_);
 }
 
-// The slot draws through a rendering of the text when one is stored, its
-// own or, found by the index, one no slot drew this frame; `holds` says
-// whether one is. False when the text is too long to store.
-bool TextCache::TakeRendering(int32_t slot, const Text& text, bool& holds) {
+// A rendering of the text for a slot that holds another: one that no slot
+// drew this frame, found by the index, becomes the slot's; `holds` says
+// whether there was one. False when the text is too long to store.
+bool TextCache::FindRendering(int32_t slot, const Text& text, bool& holds) {
   // A stored text is never longer than a bitmap holds, so only a text that
   // the slot does not hold needs its length checked.
-  holds = entries_[slotEntry_[slot]].Holds(text);
-  if (holds) return true;
   if (Length(text.text) > kMaxCharacters) return false;
   const void* font = HandleOf(text.font);
   const void* brush = HandleOf(text.brush);
@@ -257,10 +255,9 @@ void TextCache::Draw(GraphicsRecord& graphics, int32_t slot, const Char* text, c
                      const BrushRecord* brush, const StringFormatRecord* format) {
   const Text drawn = {text, font, brush, format};
   Landing at;
-  bool holds = false;
-  if (slot < 0 || slot >= slots_ || text == nullptr || !Land(origin, at) || !TakeRendering(slot, drawn, holds)) {
-    return DrawDirect(graphics, drawn, origin);
-  }
+  if (slot < 0 || slot >= slots_ || text == nullptr || !Land(origin, at)) return DrawDirect(graphics, drawn, origin);
+  bool holds = entries_[slotEntry_[slot]].Holds(drawn);
+  if (!holds && !FindRendering(slot, drawn, holds)) return DrawDirect(graphics, drawn, origin);
   Entry& entry = entries_[slotEntry_[slot]];  // whose bitmap holds the slot's rendering
   entry.drawnFrame = frame_;
   if (holds && entry.direct) return DrawDirect(graphics, drawn, origin);

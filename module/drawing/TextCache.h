@@ -113,7 +113,7 @@ class TextCache final : public TextDrawer {
   uint32_t* Pixels(int32_t index) const;
 
   bool Land(gdip::PointF origin, Landing& landing) const;
-  bool TakeRendering(int32_t slot, const Text& text, bool& holds);
+  bool FindRendering(int32_t slot, const Text& text, bool& holds);
   // Slot and the slot drawing through `entry` exchange their renderings.
   void Exchange(int32_t slot, int32_t entry);
   void DrawDirect(GraphicsRecord& graphics, const Text& text, gdip::PointF origin);

@@ -1,9 +1,7 @@
 #include "TextInk.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 
 namespace pelmora::gdi {
 
@@ -51,35 +49,6 @@ bool InkAtBorder(const uint32_t* pixels, int32_t width, int32_t height, int32_t 
     const uint32_t* row = pixels + static_cast<size_t>(y) * width;
     for (int32_t x = 0; x < width; ++x) {
       if (row[x] != 0 && (edgeRow || x < border || x >= width - border)) return true;
-    }
-  }
-  return false;
-}
-
-void PhaseSpan::Reset(float phase) {
-  low_ = phase;
-  high_ = phase;
-}
-
-void PhaseSpan::Learn(float phase, int shift) {
-  const float offset = phase - static_cast<float>(shift);
-  const float low = std::fmin(low_, offset);
-  const float high = std::fmax(high_, offset);
-  if (high - low >= 1.0f) return;  // no rounding allows that: not learned
-  low_ = low;
-  high_ = high;
-}
-
-bool PhaseSpan::Find(float phase, int& shift) const {
-  if (low_ <= phase && phase <= high_) {
-    shift = 0;
-    return true;
-  }
-  for (int candidate : {1, -1}) {
-    const float offset = phase - static_cast<float>(candidate);
-    if (low_ <= offset && offset <= high_) {
-      shift = candidate;
-      return true;
     }
   }
   return false;

@@ -5,7 +5,9 @@
 // `width` pixels.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <initializer_list>
 
 namespace pelmora::gdi {
 
@@ -38,16 +40,35 @@ bool InkAtBorder(const uint32_t* pixels, int32_t width, int32_t height, int32_t 
 // p - shift lies in one span: glyphs are rounded to whole pixels, each by a
 // monotonic step, so the offsets that round like the stored one's form one
 // interval less than a pixel long, and every offset between two seen to
-// round alike rounds alike too.
+// round alike rounds alike too. Inline: the cache asks it twice a copy.
 class PhaseSpan {
  public:
   // The rendering was made at this phase: known there only.
-  void Reset(float phase);
+  void Reset(float phase) {
+    low_ = phase;
+    high_ = phase;
+  }
   // Seen: at this phase the pixels are the stored ones moved by shift.
-  void Learn(float phase, int shift);
+  void Learn(float phase, int shift) {
+    const float offset = phase - static_cast<float>(shift);
+    const float low = std::fmin(low_, offset);
+    const float high = std::fmax(high_, offset);
+    if (high - low >= 1.0f) return;  // no rounding allows that: not learned
+    low_ = low;
+    high_ = high;
+  }
   // The shift, -1, 0 or 1, that gives the pixels at this phase; false when
   // it is not known.
-  bool Find(float phase, int& shift) const;
+  bool Find(float phase, int& shift) const {
+    for (int candidate : {0, 1, -1}) {
+      const float offset = phase - static_cast<float>(candidate);
+      if (low_ <= offset && offset <= high_) {
+        shift = candidate;
+        return true;
+      }
+    }
+    return false;
+  }
   // The offsets not known yet lie between High() and Low() + 1.
   float Low() const { return low_; }
   float High() const { return high_; }
