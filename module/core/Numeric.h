@@ -33,4 +33,12 @@ inline double WrappedFmod(double x, double y) {
   return std::fmod(x, y);
 }
 
+// Degrees into [0, 360): fmod's remainder, made positive; a tiny negative
+// remainder plus 360 rounds to 360, which is 0.
+inline double WrapDegrees(double degrees) {
+  const double wrapped = std::fmod(degrees, 360.0);
+  const double positive = wrapped < 0.0 ? wrapped + 360.0 : wrapped;
+  return positive >= 360.0 ? 0.0 : positive;
+}
+
 }  // namespace pelmora

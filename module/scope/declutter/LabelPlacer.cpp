@@ -73,34 +73,34 @@ LabelBox LabelPlacer::BoxAt(gdip::PointF symbol, int32_t place, float width, flo
 }
 
 void LabelPlacer::Begin(float largestBoxSize) {
-  cellSize = std::max(kSmallestCell, std::isfinite(largestBoxSize) ? largestBoxSize : kSmallestCell);
-  cellsPerUnit = 1.0f / cellSize;
-  cellsPerAxis = std::min(kGridCells, static_cast<int32_t>(std::ceil(2.0f * kGridHalfSpan / cellSize)));
-  std::fill(cellFirst, cellFirst + cellsPerAxis * cellsPerAxis, int16_t{-1});
-  boxCount = 0;
-  widest = 0.0f;
-  highest = 0.0f;
+  cellSize_ = std::max(kSmallestCell, std::isfinite(largestBoxSize) ? largestBoxSize : kSmallestCell);
+  cellsPerUnit_ = 1.0f / cellSize_;
+  cellsPerAxis_ = std::min(kGridCells, static_cast<int32_t>(std::ceil(2.0f * kGridHalfSpan / cellSize_)));
+  std::fill(cellFirst_, cellFirst_ + cellsPerAxis_ * cellsPerAxis_, int16_t{-1});
+  boxCount_ = 0;
+  widest_ = 0.0f;
+  highest_ = 0.0f;
 }
 
 // Coordinates outside the grid (and NaN) fall into its edge cells. Positive
 // values truncate as floor does.
 int32_t LabelPlacer::CellOf(float coordinate) const {
-  const float cell = (coordinate + kGridHalfSpan) * cellsPerUnit;
+  const float cell = (coordinate + kGridHalfSpan) * cellsPerUnit_;
   if (!(cell > 0.0f)) return 0;
-  return cell < static_cast<float>(cellsPerAxis - 1) ? static_cast<int32_t>(cell) : cellsPerAxis - 1;
+  return cell < static_cast<float>(cellsPerAxis_ - 1) ? static_cast<int32_t>(cell) : cellsPerAxis_ - 1;
 }
 
 void LabelPlacer::AddObstacle(const LabelBox& box) { Add(box); }
 
 void LabelPlacer::Add(const LabelBox& box) {
-  if (boxCount >= kMaxBoxes) return;
-  const int32_t id = boxCount++;
-  boxes[id] = box;
-  widest = std::max(widest, box.right - box.left);
-  highest = std::max(highest, box.bottom - box.top);
-  const int32_t cell = CellOf(box.top) * cellsPerAxis + CellOf(box.left);
-  boxNext[id] = cellFirst[cell];
-  cellFirst[cell] = static_cast<int16_t>(id);
+  if (boxCount_ >= kMaxBoxes) return;
+  const int32_t id = boxCount_++;
+  boxes_[id] = box;
+  widest_ = std::max(widest_, box.right - box.left);
+  highest_ = std::max(highest_, box.bottom - box.top);
+  const int32_t cell = CellOf(box.top) * cellsPerAxis_ + CellOf(box.left);
+  boxNext_[id] = cellFirst_[cell];
+  cellFirst_[cell] = static_cast<int16_t>(id);
 }
 
 // The boxes that reach into the region all eight places span have their
@@ -120,11 +120,11 @@ void LabelPlacer::Overlaps(const LabelBox (&places)[kLabelPlaceCount], float (&a
   }
   const int32_t lastRow = CellOf(reach.bottom);
   const int32_t lastColumn = CellOf(reach.right);
-  const int32_t firstColumn = CellOf(reach.left - widest);
-  for (int32_t row = CellOf(reach.top - highest); row <= lastRow; ++row) {
+  const int32_t firstColumn = CellOf(reach.left - widest_);
+  for (int32_t row = CellOf(reach.top - highest_); row <= lastRow; ++row) {
     for (int32_t column = firstColumn; column <= lastColumn; ++column) {
-      for (int32_t id = cellFirst[row * cellsPerAxis + column]; id >= 0; id = boxNext[id]) {
-        const LabelBox b = boxes[id];
+      for (int32_t id = cellFirst_[row * cellsPerAxis_ + column]; id >= 0; id = boxNext_[id]) {
+        const LabelBox b = boxes_[id];
         if (!(b.left < reach.right && reach.left < b.right && b.top < reach.bottom && reach.top < b.bottom)) continue;
         for (int32_t place = 0; place < kLabelPlaceCount; ++place) {
           const float width = std::min(right[place], b.right) - std::max(left[place], b.left);
@@ -148,11 +148,11 @@ bool LabelPlacer::Free(const LabelBox& box) const {
   }
   const int32_t lastRow = CellOf(box.bottom);
   const int32_t lastColumn = CellOf(box.right);
-  const int32_t firstColumn = CellOf(box.left - widest - 1.0f);
-  for (int32_t row = CellOf(box.top - highest - 1.0f); row <= lastRow; ++row) {
+  const int32_t firstColumn = CellOf(box.left - widest_ - 1.0f);
+  for (int32_t row = CellOf(box.top - highest_ - 1.0f); row <= lastRow; ++row) {
     for (int32_t column = firstColumn; column <= lastColumn; ++column) {
-      for (int32_t id = cellFirst[row * cellsPerAxis + column]; id >= 0; id = boxNext[id]) {
-        const LabelBox& b = boxes[id];
+      for (int32_t id = cellFirst_[row * cellsPerAxis_ + column]; id >= 0; id = boxNext_[id]) {
+        const LabelBox& b = boxes_[id];
         if (b.left < box.right && box.left < b.right && b.top < box.bottom && box.top < b.bottom) return false;
       }
     }

@@ -93,18 +93,18 @@ class LabelPlacer {
   bool Free(const LabelBox& box) const;
   void Add(const LabelBox& box);
 
-  float cellSize = kSmallestCell;
-  float cellsPerUnit = 1.0f / kSmallestCell;
-  int32_t cellsPerAxis = kGridCells;
+  float cellSize_ = kSmallestCell;
+  float cellsPerUnit_ = 1.0f / kSmallestCell;
+  int32_t cellsPerAxis_ = kGridCells;
   // The widest and highest box added since Begin: how far left of and above
   // a region the corners of boxes that reach into it may lie.
-  float widest = 0.0f;
-  float highest = 0.0f;
-  LabelBox boxes[kMaxBoxes] = {};
-  int32_t boxCount = 0;
+  float widest_ = 0.0f;
+  float highest_ = 0.0f;
+  LabelBox boxes_[kMaxBoxes] = {};
+  int32_t boxCount_ = 0;
   // Per cell its first box, per box the next box of its cell; -1 ends.
-  int16_t cellFirst[kGridCells * kGridCells] = {};
-  int16_t boxNext[kMaxBoxes] = {};
+  int16_t cellFirst_[kGridCells * kGridCells] = {};
+  int16_t boxNext_[kMaxBoxes] = {};
 };
 
 }  // namespace pelmora

@@ -34,7 +34,7 @@ class TextWidths {
   float WidthOf(const gdip::Char* text, TextMeasurer& measurer);
   // The height of one line of text as measured so far; 0 before the first
   // measurement.
-  float LineHeight() const { return lineHeight; }
+  float LineHeight() const { return lineHeight_; }
 
   // Forgets every measurement, for another font.
   void Reset();
@@ -46,11 +46,11 @@ class TextWidths {
 
   float Advance(gdip::Char c, TextMeasurer& measurer);
 
-  float advances[kTableSize] = {};
-  bool measured[kTableSize] = {};
-  float padding = 0.0f;
-  bool paddingKnown = false;
-  float lineHeight = 0.0f;
+  float advances_[kTableSize] = {};
+  bool measured_[kTableSize] = {};
+  float padding_ = 0.0f;
+  bool paddingKnown_ = false;
+  float lineHeight_ = 0.0f;
 };
 
 }  // namespace pelmora

@@ -24,10 +24,10 @@ GeoFix GeoFix::At(double latitudeDegrees, double longitudeDegrees) {
 }
 
 ScopeProjection::ScopeProjection(const OwnPosition& own, float unitsPerNm)
-    : centre(GeoFix::At(own.latitude, own.longitude)), unitsPerRadian(unitsPerNm * kNmPerRadian) {}
+    : centre_(GeoFix::At(own.latitude, own.longitude)), unitsPerRadian_(unitsPerNm * kNmPerRadian) {}
 
 float ScopeProjection::ReachUnits(double radians, gdip::PointF point) const {
-  const double apart = radians * unitsPerRadian * kMostStretch;
+  const double apart = radians * unitsPerRadian_ * kMostStretch;
   const double fromCentre = std::fabs(point.X) + std::fabs(point.Y) + apart;
   return static_cast<float>(apart + kSeriesSlack * fromCentre + 1.0);
 }

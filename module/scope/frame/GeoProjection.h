@@ -39,17 +39,17 @@ class ScopeProjection {
   // Inline: every history dot of every target asks for it.
   bool Project(const GeoFix& fix, gdip::PointF& point) const {
     // The longitude difference (fix minus centre) by the angle-difference rules.
-    const double cosDeltaLon = fix.cosLongitude * centre.cosLongitude + fix.sinLongitude * centre.sinLongitude;
-    const double sinDeltaLon = fix.sinLongitude * centre.cosLongitude - fix.cosLongitude * centre.sinLongitude;
+    const double cosDeltaLon = fix.cosLongitude * centre_.cosLongitude + fix.sinLongitude * centre_.sinLongitude;
+    const double sinDeltaLon = fix.sinLongitude * centre_.cosLongitude - fix.cosLongitude * centre_.sinLongitude;
     // East and north components of the direction to the fix, each scaled by
     // the sine of the angular distance; the cosine tells the near hemisphere.
     const double east = fix.cosLatitude * sinDeltaLon;
-    const double north = centre.cosLatitude * fix.sinLatitude - centre.sinLatitude * fix.cosLatitude * cosDeltaLon;
+    const double north = centre_.cosLatitude * fix.sinLatitude - centre_.sinLatitude * fix.cosLatitude * cosDeltaLon;
     const double cosDistance =
-        centre.sinLatitude * fix.sinLatitude + centre.cosLatitude * fix.cosLatitude * cosDeltaLon;
+        centre_.sinLatitude * fix.sinLatitude + centre_.cosLatitude * fix.cosLatitude * cosDeltaLon;
     const double sineSquared = east * east + north * north;
     if (!(cosDistance > 0.0 && sineSquared <= kFarthestSineSquared)) return false;
-    const double scale = DistanceOverSine(sineSquared) * unitsPerRadian;
+    const double scale = DistanceOverSine(sineSquared) * unitsPerRadian_;
     point = {static_cast<float>(east * scale), static_cast<float>(-north * scale)};
     return true;
   }
@@ -73,8 +73,8 @@ class ScopeProjection {
     return 1.0 + x * (1.0 / 6.0 + x * (3.0 / 40.0 + x * (5.0 / 112.0 + x * (35.0 / 1152.0))));
   }
 
-  GeoFix centre;
-  double unitsPerRadian = 0.0;
+  GeoFix centre_;
+  double unitsPerRadian_ = 0.0;
 };
 
 }  // namespace pelmora

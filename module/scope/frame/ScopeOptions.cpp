@@ -11,13 +11,6 @@ namespace {
 
 constexpr double kFeetPerHundred = 100.0;
 
-// [0, 360): -1e-17 + 360 rounds up to 360, which is 0.
-double WrappedHeading(double degrees) {
-  const double wrapped = std::fmod(degrees, 360.0);
-  const double positive = wrapped < 0.0 ? wrapped + 360.0 : wrapped;
-  return positive >= 360.0 ? 0.0 : positive;
-}
-
 }  // namespace
 
 double OptionValue(OptionVariable variable, double raw) {
@@ -29,7 +22,7 @@ double OptionValue(OptionVariable variable, double raw) {
       return std::clamp(TruncateToInt32(value), static_cast<int32_t>(row.least), static_cast<int32_t>(row.most));
     case OptionKind::kFlightLevel: return std::clamp(value, row.least, row.most) * kFeetPerHundred;
     case OptionKind::kOrDefault: return value == 0.0 ? row.defaultValue : std::clamp(value, row.least, row.most);
-    case OptionKind::kHeading: return WrappedHeading(value);
+    case OptionKind::kHeading: return WrapDegrees(value);
     case OptionKind::kNotNegative: return std::max(row.least, value);
     case OptionKind::kAsIs: return value;
   }

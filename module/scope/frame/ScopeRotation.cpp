@@ -12,8 +12,7 @@ ScopeRotation::ScopeRotation(double upDegrees)
       sin_(std::sin(upDegrees * kRadiansPerDegree)) {}
 
 double ScopeRotation::TrueDegrees(double screenDegrees) const {
-  const double degrees = std::fmod(screenDegrees + upDegrees_, 360.0);
-  return degrees < 0.0 ? degrees + 360.0 : degrees;
+  return WrapDegrees(screenDegrees + upDegrees_);
 }
 
 // With y down, turning by +a clockwise on the screen is x' = x cos a - y sin a,

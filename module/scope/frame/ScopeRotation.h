@@ -21,8 +21,8 @@ class ScopeRotation {
 
   // A true bearing or heading as drawn: degrees clockwise from straight up.
   double ScreenDegrees(double trueDegrees) const { return trueDegrees - upDegrees_; }
-  // The true bearing, 0 to 360, of a direction drawn screenDegrees clockwise
-  // from straight up.
+  // The true bearing, in [0, 360), of a direction drawn screenDegrees
+  // clockwise from straight up.
   double TrueDegrees(double screenDegrees) const;
 
   // A point placed north up (design units, y down) where the turned scope

@@ -32,53 +32,53 @@ class Track {
  public:
   static constexpr int kMaxSamples = 10;
 
-  const char* Callsign() const { return callsign; }
-  TrafficSource Source() const { return source; }
+  const char* Callsign() const { return callsign_; }
+  TrafficSource Source() const { return source_; }
 
   // Past positions, one per sampling tick: age 0 is the newest, up to
   // SampleCount() - 1 the oldest.
-  int SampleCount() const { return sampleCount; }
+  int SampleCount() const { return sampleCount_; }
   const TrackSample& Sample(int age) const {
-    const int index = newestSample - age;  // no division: asked for every dot of every frame
-    return samples[index < 0 ? index + kMaxSamples : index];
+    const int index = newestSample_ - age;  // no division: asked for every dot of every frame
+    return samples_[index < 0 ? index + kMaxSamples : index];
   }
 
   // The widest angle, in radians, between the newest sample and any other:
   // how far from the newest the history dots can lie.
-  double SpreadRadians() const { return spreadRadians; }
+  double SpreadRadians() const { return spreadRadians_; }
 
   // Feet per minute, positive climbing, from the newest sample at least 4 s
   // older than the target's latest values; 0 until there is one.
-  double VerticalRateFeetPerMinute() const { return verticalRate; }
+  double VerticalRateFeetPerMinute() const { return verticalRate_; }
 
   // Where the target's data block was last placed (a label place, or -1
   // for none yet); kept for the data-block placement.
-  int32_t LabelPlace() const { return labelPlace; }
-  void SetLabelPlace(int32_t place) { labelPlace = place; }
+  int32_t LabelPlace() const { return labelPlace_; }
+  void SetLabelPlace(int32_t place) { labelPlace_ = place; }
 
  private:
   friend class TrackStore;
 
-  char callsign[kCallsignCapacity] = {};
-  TrafficSource source = TrafficSource::FsAi;
-  uint32_t keyHash = 0;
-  bool live = false;
-  uint32_t lastFrame = 0;
-  double lastSeenSeconds = 0.0;
+  char callsign_[kCallsignCapacity] = {};
+  TrafficSource source_ = TrafficSource::FsAi;
+  uint32_t keyHash_ = 0;
+  bool live_ = false;
+  uint32_t lastFrame_ = 0;
+  double lastSeenSeconds_ = 0.0;
   // The values seen most recently, timed by when they last changed: AI
   // slots change once a second while frames come many times a second.
-  double latitude = 0.0;
-  double longitude = 0.0;
-  int32_t altitudeFeet = 0;
-  double valuesTimeSeconds = 0.0;
-  TrackSample samples[kMaxSamples];
-  int newestSample = 0;
-  int sampleCount = 0;
-  double spreadRadians = 0.0;
-  int32_t labelPlace = -1;
+  double latitude_ = 0.0;
+  double longitude_ = 0.0;
+  int32_t altitudeFeet_ = 0;
+  double valuesTimeSeconds_ = 0.0;
+  TrackSample samples_[kMaxSamples];
+  int newestSample_ = 0;
+  int sampleCount_ = 0;
+  double spreadRadians_ = 0.0;
+  int32_t labelPlace_ = -1;
   // Worked out whenever the values or the samples change: asked for
   // several times a frame, by the trend and the conflict alert.
-  double verticalRate = 0.0;
+  double verticalRate_ = 0.0;
 
   double RateFromSamples() const;
   double SpreadFromSamples() const;
@@ -124,17 +124,17 @@ class TrackStore {
   void ExpireAbsent();
   void Update(Track& track, const TrafficTarget& target, bool isNew);
 
-  Track tracks[kCapacity];
+  Track tracks_[kCapacity];
   // Open addressing with linear probing: track id + 1, 0 for an empty cell.
-  int16_t index[kIndexSize] = {};
-  int16_t freeIds[kCapacity] = {};
-  uint32_t freeCount = 0;
-  int16_t slotTracks[kTrafficSlots] = {};
-  uint32_t frame = 0;
-  bool started = false;
-  double nowSeconds = 0.0;
-  double nextSampleSeconds = 0.0;
-  bool sampling = false;
+  int16_t index_[kIndexSize] = {};
+  int16_t freeIds_[kCapacity] = {};
+  uint32_t freeCount_ = 0;
+  int16_t slotTracks_[kTrafficSlots] = {};
+  uint32_t frame_ = 0;
+  bool started_ = false;
+  double nowSeconds_ = 0.0;
+  double nextSampleSeconds_ = 0.0;
+  bool sampling_ = false;
 };
 
 }  // namespace pelmora
