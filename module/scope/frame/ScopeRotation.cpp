@@ -11,9 +11,7 @@ ScopeRotation::ScopeRotation(double upDegrees)
       cos_(std::cos(upDegrees * kRadiansPerDegree)),
       sin_(std::sin(upDegrees * kRadiansPerDegree)) {}
 
-double ScopeRotation::TrueDegrees(double screenDegrees) const {
-  return WrapDegrees(screenDegrees + upDegrees_);
-}
+double ScopeRotation::TrueDegrees(double screenDegrees) const { return WrapDegrees(screenDegrees + upDegrees_); }
 
 // With y down, turning by +a clockwise on the screen is x' = x cos a - y sin a,
 // y' = x sin a + y cos a; ToScreen turns by -up, ToNorthUp by +up.
