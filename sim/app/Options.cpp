@@ -6,6 +6,7 @@
 #include "GaugeFile.h"
 #include "GaugeInput.h"
 #include "InputFile.h"
+#include "ModuleFolder.h"
 #include "Numbers.h"
 
 namespace sim {
@@ -145,6 +146,11 @@ bool ApplySeed(const std::string& value, Options& options, std::string& problem)
   return false;
 }
 
+bool ApplyMap(const std::string& value, Options& options, std::string&) {
+  options.mapPaths.push_back(value);
+  return true;
+}
+
 // --window and --headless exclude each other, whichever comes first.
 bool ApplyWindow(const std::string&, Options& options, std::string& problem) {
   options.window = true;
@@ -200,6 +206,11 @@ const Flag kFlags[] = {
     {"--scenario", "FILE", "traffic from a JSON scenario (default: the built-in one)",
      ApplyPath<&Options::scenarioPath>},
     {"--seed", "N", "shuffle the built-in traffic by N (0: as built in)", ApplySeed},
+    {"--map", "FILE",
+     "draw with this sector file (.sct or .sct2) as if it lay in the\nmodule's Pelmora folder (repeatable); "
+     "turn the map on with\nG or --var Pelmora_Map=127",
+     ApplyMap},
+    {"--map-log", "FILE", "keep the module's map.log of the --map files as FILE", ApplyPath<&Options::mapLogPath>},
     {"--reduced", nullptr, "the traffic interface answers in reduced mode", ApplySwitch<&Options::reduced>},
     {"--window", nullptr, "open a window, fail if none can be opened", ApplyWindow},
     {"--headless", nullptr, "never open a window", ApplyHeadless},
@@ -241,7 +252,8 @@ headless, writing scope.png.
 )" + flags +
          R"(
 Files (scenario, gauge, script) are read up to )" +
-         std::to_string(kMaxInputFileBytes >> 20) +
+         std::to_string(kMaxInputFileBytes >> 20) + R"( MiB, sector files up to )" +
+         std::to_string(kMaxMapFileBytes >> 20) +
          R"( MiB; numbers are decimal.
 
 In the window: mouse over the scope and click to work the tools, 1-4 choose a
@@ -250,8 +262,9 @@ traffic, R reduced mode, S the sweep, left/right arrows turn the own aircraft,
 Q quits. The scope's options, as the sample gauge's second row of buttons:
 F altitude filter (all, below 10,000 ft, 10,000 to 24,500, above 24,500),
 T trails, V trend arrows, D declutter, C conflict alert, L leader lines of
-0, 1, 2 or 5 minutes, U heading-up, X fast text. H shows the keys in the
-strip under the scope.)";
+0, 1, 2 or 5 minutes, U heading-up, X fast text, G the map (off; runways,
+airports, VORs and NDBs; everything). H shows the keys in the strip under
+the scope.)";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
@@ -276,6 +289,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
   }
   if (options.window && !options.scriptPath.empty()) {
     error = "--script runs headless; leave out --window";
+    return false;
+  }
+  if (!options.mapLogPath.empty() && options.mapPaths.empty()) {
+    error = "--map-log keeps the log of the --map files: give at least one --map";
     return false;
   }
   return true;

@@ -28,9 +28,13 @@ struct Options {
   // --var NAME=VALUE, in the order given: named panel variables set before
   // the first frame, after the zoom step and the source switches.
   std::vector<std::pair<std::string, double>> variables;
-  bool reduced = false;   // the traffic interface answers in reduced mode
-  bool window = false;    // --window: a window or nothing
-  bool headless = false;  // --headless: never a window
+  // --map FILE, in the order given: sector files the module reads as if they
+  // lay in its map folder; --map-log FILE: where its map.log of them goes.
+  std::vector<std::string> mapPaths;
+  std::string mapLogPath;  // empty: not kept
+  bool reduced = false;    // the traffic interface answers in reduced mode
+  bool window = false;     // --window: a window or nothing
+  bool headless = false;   // --headless: never a window
   bool help = false;
 
   // Asked for pictures or a script: then no window unless --window.

@@ -1,6 +1,9 @@
 #include "Simulation.h"
 
 #include <cmath>
+#include <filesystem>
+
+#include "InputFile.h"
 
 namespace sim {
 
@@ -22,12 +25,19 @@ std::unique_ptr<Simulation> Simulation::Start(const Options& options, std::strin
   host.SetVariable("SourceFSAI", 1.0);
   host.SetVariable("SourceWEXNET", 1.0);
   for (const auto& variable : options.variables) host.SetVariable(variable.first, variable.second);
+  if (!options.mapPaths.empty()) {
+    const std::string module = options.modulePath.empty() ? DefaultModulePath() : options.modulePath;
+    simulation->folder_ = ModuleFolder::Make(module, options.mapPaths, error);
+    if (!simulation->folder_) return nullptr;
+  }
   if (!simulation->LoadModule(error)) return nullptr;
   return simulation;
 }
 
 bool Simulation::LoadModule(std::string& error) {
-  const std::string path = options_.modulePath.empty() ? DefaultModulePath() : options_.modulePath;
+  const std::string path = folder_                       ? folder_->ModulePath()
+                           : options_.modulePath.empty() ? DefaultModulePath()
+                                                         : options_.modulePath;
   module_ = HostedModule::Load(host_, path, error);
   if (!module_) return false;
   module_->Start();
@@ -36,7 +46,21 @@ bool Simulation::LoadModule(std::string& error) {
     error = path + " registered no working PELMORA callback";
     return false;
   }
-  return true;
+  return KeepMapLog(error);
+}
+
+// The module writes map.log while it starts; a reload writes it anew.
+bool Simulation::KeepMapLog(std::string& error) const {
+  if (!folder_ || options_.mapLogPath.empty()) return true;
+  std::error_code copied;
+  if (!std::filesystem::exists(folder_->MapLogPath(), copied)) {
+    error = "the module wrote no map.log for --map-log (a module that reads no maps?)";
+    return false;
+  }
+  std::filesystem::copy_file(folder_->MapLogPath(), options_.mapLogPath,
+                             std::filesystem::copy_options::overwrite_existing, copied);
+  if (copied) error = "cannot write " + PathExcerpt(options_.mapLogPath) + " (" + copied.message() + ")";
+  return !copied;
 }
 
 bool Simulation::Reload(std::string& error) {

@@ -8,6 +8,7 @@
 
 #include "Canvas.h"
 #include "HostedModule.h"
+#include "ModuleFolder.h"
 #include "Options.h"
 #include "PanelHost.h"
 #include "TrafficStandIns.h"
@@ -43,12 +44,15 @@ class Simulation {
  private:
   explicit Simulation(const Options& options) : options_(options) {}
   bool LoadModule(std::string& error);
+  bool KeepMapLog(std::string& error) const;
   Options options_;
   DrawParameters parameters_;
   // Declaration order is teardown order reversed: the element chain goes
   // first (the module drops its graphics), then the device context, then
-  // the module itself, then the traffic it was reading.
+  // the module itself, then the traffic it was reading, then the folder the
+  // module was loaded from for --map.
   PanelHost host_;
+  std::unique_ptr<ModuleFolder> folder_;
   std::unique_ptr<TrafficStandIns> traffic_;
   std::unique_ptr<HostedModule> module_;
   std::unique_ptr<Canvas> canvas_;

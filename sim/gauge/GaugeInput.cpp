@@ -120,6 +120,15 @@ void GaugeInput::CycleLeaderMinutes() {
   host_.SetVariable(kLeaderMinutes, kLeaderMinuteSteps[next]);
 }
 
+int GaugeInput::MapStepIndex() const {
+  for (int i = 0; i < kMapStepCount; ++i) {
+    if (kMapSteps[i].layers == host_.Variable(kMap)) return i;
+  }
+  return -1;
+}
+
+void GaugeInput::CycleMap() { host_.SetVariable(kMap, kMapSteps[(MapStepIndex() + 1) % kMapStepCount].layers); }
+
 void GaugeInput::Toggle(const char* variable) { host_.SetVariable(variable, IsOn(variable) ? 0.0 : 1.0); }
 
 bool GaugeInput::IsOn(const char* variable) const { return Truncated(host_.Variable(variable)) != 0; }

@@ -42,6 +42,10 @@ constexpr const char* kConflictAlert = "Pelmora_ConflictAlert";
 constexpr const char* kLeaderMinutes = "Pelmora_LeaderMinutes";
 constexpr const char* kHeadingUp = "Pelmora_HeadingUp";
 constexpr const char* kFastText = "Pelmora_FastText";
+// The map's layers, added together: 1 coastlines, boundaries and regions,
+// 2 runways, 4 airports, 8 VORs and NDBs, 16 fixes, 32 SIDs, STARs and
+// airways, 64 labels.
+constexpr const char* kMap = "Pelmora_Map";
 
 // The altitude filter's steps, in hundreds of feet: all traffic, below
 // 10,000 ft, 10,000 to 24,500 ft, above 24,500 ft (up to the 60,000 ft the
@@ -59,6 +63,15 @@ constexpr int kAltitudeFilterStepCount = 4;
 constexpr int kTrailDots = 5;
 constexpr int kLeaderMinuteSteps[] = {0, 1, 2, 5};
 constexpr int kLeaderMinuteStepCount = 4;
+
+// The map's steps, as the MAP button shows them: off; runways, airports,
+// VORs and NDBs (2 + 4 + 8); everything.
+struct MapStep {
+  int layers;
+  const char* label;
+};
+constexpr MapStep kMapSteps[] = {{0, "MAP OFF"}, {14, "MAP NAV"}, {127, "MAP ALL"}};
+constexpr int kMapStepCount = 3;
 
 // Whether a name can be a named panel variable in pelmora-sim's scripts and
 // command line: 1 to 64 letters, digits and underscores, not starting with
@@ -114,10 +127,13 @@ class GaugeInput {
   void CycleAltitudeFilter();
   void ToggleTrail();
   void CycleLeaderMinutes();
+  void CycleMap();
   void Toggle(const char* variable);
   // The filter's step (index into kAltitudeFilterSteps) by its ceiling, -1 when
   // the ceiling is none of the table's (set by other means than these).
   int AltitudeFilterIndex() const;
+  // The map's step (index into kMapSteps), -1 for layers none of the steps.
+  int MapStepIndex() const;
   bool IsOn(const char* variable) const;
   double Value(const char* variable) const { return host_.Variable(variable); }
 

@@ -57,12 +57,13 @@ long ReadSome(int descriptor, char* buffer, unsigned size) {
 
 std::string Reason(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
 
-const std::string kTooLarge =
-    "is larger than " + std::to_string(kMaxInputFileBytes >> 20) + " MiB, the most pelmora-sim reads";
+std::string TooLarge(size_t maxBytes) {
+  return "is larger than " + std::to_string(maxBytes >> 20) + " MiB, the most pelmora-sim reads";
+}
 
 // Only a regular file of at most the limit is read; asked of the open file,
 // so what is read is what was checked.
-bool CheckKind(int descriptor, std::string& problem) {
+bool CheckKind(int descriptor, size_t maxBytes, std::string& problem) {
   struct stat status;
   if (fstat(descriptor, &status) != 0) {
     problem = Reason("cannot be read");
@@ -70,29 +71,29 @@ bool CheckKind(int descriptor, std::string& problem) {
     problem = "is a folder, not a file";
   } else if (!S_ISREG(status.st_mode)) {
     problem = "is not a regular file";
-  } else if (static_cast<unsigned long long>(status.st_size) > kMaxInputFileBytes) {
-    problem = kTooLarge;
+  } else if (static_cast<unsigned long long>(status.st_size) > maxBytes) {
+    problem = TooLarge(maxBytes);
   }
   return problem.empty();
 }
 
 }  // namespace
 
-bool ReadInputFile(const std::string& path, std::string& text, std::string& problem) {
+bool ReadInputFile(const std::string& path, std::string& text, std::string& problem, size_t maxBytes) {
   problem.clear();
   const Descriptor file(OpenForReading(path));
   if (file.Get() < 0) {
     problem = Reason("cannot be opened");
     return false;
   }
-  if (!CheckKind(file.Get(), problem)) return false;
+  if (!CheckKind(file.Get(), maxBytes, problem)) return false;
   // The file may grow while it is read: one byte past the limit tells.
   text.clear();
   char buffer[65536];
   long count;
   while ((count = ReadSome(file.Get(), buffer, sizeof buffer)) > 0) {
-    if (text.size() + static_cast<size_t>(count) > kMaxInputFileBytes) {
-      problem = kTooLarge;
+    if (text.size() + static_cast<size_t>(count) > maxBytes) {
+      problem = TooLarge(maxBytes);
       return false;
     }
     text.append(buffer, static_cast<size_t>(count));

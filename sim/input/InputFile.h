@@ -16,7 +16,9 @@ constexpr size_t kMaxInputFileBytes = 16u << 20;
 // wrong as the rest of a sentence that begins with the file's name:
 // "cannot be opened (No such file or directory)", "is a folder, not a file",
 // "is not a regular file", "is larger than 16 MiB, the most pelmora-sim reads".
-bool ReadInputFile(const std::string& path, std::string& text, std::string& problem);
+// maxBytes is a whole number of MiB.
+bool ReadInputFile(const std::string& path, std::string& text, std::string& problem,
+                   size_t maxBytes = kMaxInputFileBytes);
 
 // What a message quotes of such a file or of an argument: the input itself
 // when it has at most kMaxExcerptBytes, else its start and "...", so that a

@@ -4,6 +4,13 @@
 // wedge green, the alert red) and a neutral white at 15 brightness levels,
 // which covers the anti-aliased edges that fade them into the black
 // background. Fixed, so that the same frames always give the same file.
+//
+// A colour that is not an entry gets the nearest one (by the squared
+// distance of its red, green and blue); the entries themselves stay exact.
+// That is how the map comes out: its colours are the sector files' own (at
+// half brightness), any of 16 million, and cannot all have an entry of
+// their own, so a GIF shows each in the nearest of the scope's colours
+// and their levels. PNGs keep every colour as it is.
 #pragma once
 
 #include <cstdint>

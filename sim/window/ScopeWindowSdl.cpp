@@ -64,8 +64,9 @@ class ScopeWindow {
   bool Open(std::string& error) {
     const int width = simulation_.Surface().Width();
     const int height = simulation_.Surface().Height() + StatusStrip::kHeight;
-    window_.reset(SDL_CreateWindow("Pelmora scope", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                   SDL_WINDOW_RESIZABLE));
+    // The strip's line of options is full: the title tells of the key list.
+    window_.reset(SDL_CreateWindow("Pelmora scope (H: keys)", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                   height, SDL_WINDOW_RESIZABLE));
     if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!window_ || !renderer_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
@@ -188,6 +189,7 @@ class ScopeWindow {
       case SDLK_l: gauge_.CycleLeaderMinutes(); break;
       case SDLK_u: gauge_.Toggle(kHeadingUp); break;
       case SDLK_x: gauge_.Toggle(kFastText); break;
+      case SDLK_g: gauge_.CycleMap(); break;
       default: break;
     }
   }
@@ -195,7 +197,7 @@ class ScopeWindow {
   std::string StatusText() const {
     if (help_) {
       return "1-4 tools  0 Esc idle  + - wheel zoom  A AI  M MP  R reduced  S sweep  arrows turn  Q quit\n"
-             "F alt filter  T trail  V trend  D declutter  C conflict  L leader  U hdg up  X fast text  H back";
+             "F alt filter  T trail  V trend  D declutter  C conflict  L leader  U hdg up  G map  X fast text  H back";
     }
     char text[200];
     const int step = gauge_.ZoomStep();
@@ -226,10 +228,20 @@ class ScopeWindow {
                     gauge_.Value(kAltitudeCeiling));
     }
     auto onOff = [this](const char* variable) { return gauge_.IsOn(variable) ? "on" : "off"; };
-    char text[200];
-    std::snprintf(text, sizeof(text), "%s  TRAIL %g  TREND %s  DECLT %s  CONFL %s  VECT %g  %s  FAST %s  |  H keys",
-                  altitude, gauge_.Value(kHistoryDots), onOff(kVerticalTrend), onOff(kDeclutter), onOff(kConflictAlert),
-                  gauge_.Value(kLeaderMinutes), gauge_.IsOn(kHeadingUp) ? "HDG UP" : "NORTH UP", onOff(kFastText));
+    char text[240];
+    std::snprintf(text, sizeof(text), "%s  TRAIL %g  TREND %s  DECLT %s  CONFL %s  VECT %g  %s  %s  FAST %s", altitude,
+                  gauge_.Value(kHistoryDots), onOff(kVerticalTrend), onOff(kDeclutter), onOff(kConflictAlert),
+                  gauge_.Value(kLeaderMinutes), gauge_.IsOn(kHeadingUp) ? "HDG UP" : "NORTH UP", MapText().c_str(),
+                  onOff(kFastText));
+    return text;
+  }
+
+  // "MAP NAV" as the gauge's button shows it, or the layers set otherwise.
+  std::string MapText() const {
+    const int step = gauge_.MapStepIndex();
+    if (step >= 0) return kMapSteps[step].label;
+    char text[64];
+    std::snprintf(text, sizeof(text), "MAP %g", gauge_.Value(kMap));
     return text;
   }
 

@@ -135,6 +135,7 @@ TEST(GaugeOptions, CyclesAndTogglesComeRoundToOff) {
   const Press trail = [](GaugeInput& g) { g.ToggleTrail(); };
   const Press leader = [](GaugeInput& g) { g.CycleLeaderMinutes(); };
   const Press trend = [](GaugeInput& g) { g.Toggle(sim::kVerticalTrend); };
+  const Press map = [](GaugeInput& g) { g.CycleMap(); };
   struct Case {
     Press press;
     const char* variable;
@@ -151,6 +152,8 @@ TEST(GaugeOptions, CyclesAndTogglesComeRoundToOff) {
       {leader, sim::kLeaderMinutes, 3, {0, 1}},
       {trend, sim::kVerticalTrend, 0, {1, 0}},
       {trend, sim::kVerticalTrend, 0.5, {1, 0}},  // truncated, 0.5 is off
+      {map, sim::kMap, 0, {14, 127, 0}},
+      {map, sim::kMap, 1, {0, 14}},  // coastlines alone are no step
   };
   for (const Case& c : cases) {
     sim::PanelHost host;

@@ -43,7 +43,8 @@ const std::set<std::string> kModuleVariables = {"ZoomStep0",
                                                 "Pelmora_OwnHeading",
                                                 "Pelmora_OwnGroundSpeed",
                                                 "Pelmora_FastText",
-                                                "Pelmora_OwnAltitude"};
+                                                "Pelmora_OwnAltitude",
+                                                "Pelmora_Map"};
 // Those the sample leaves at the module's defaults (3 NM, 1000 ft, 2 min).
 const std::set<std::string> kLeftAtDefaults = {"Pelmora_ConflictNm", "Pelmora_ConflictFeet", "Pelmora_ConflictSeconds"};
 
@@ -55,6 +56,7 @@ const char* const kDeclutterButton = "Data blocks kept apart on/off";
 const char* const kConflictButton = "Conflict alert on/off";
 const char* const kLeaderButton = "Leader lines of 1, 2 or 5 minutes, or off";
 const char* const kHeadingUpButton = "Heading up or north up";
+const char* const kMapButton = "Map: off, runways airports and navaids, everything";
 
 // The aircraft's own variables the gauge reads on every update.
 const std::map<std::string, double> kAircraft = {{"PLANE HEADING DEGREES TRUE, degrees", 271.5},
@@ -361,6 +363,8 @@ TEST_F(SampleGauge, ButtonsSetZoomSourcesAndTools) {
       {kLeaderButton, "Pelmora_LeaderMinutes", 2, 5},
       {kLeaderButton, "Pelmora_LeaderMinutes", 5, 0},
       {kHeadingUpButton, "Pelmora_HeadingUp", 0, 1},
+      {kMapButton, "Pelmora_Map", 0, 14},
+      {kMapButton, "Pelmora_Map", 127, 0},
   };
   for (const Case& c : cases) {
     rpn::Machine gauge;
@@ -423,6 +427,7 @@ TEST_F(SampleGauge, OptionButtonsStepThroughTheirStatesAndShowThem) {
       {kConflictButton, "Pelmora_ConflictAlert", {1, 0}, {"CONFL ON", "CONFL OFF"}},
       {kLeaderButton, "Pelmora_LeaderMinutes", {1, 2, 5, 0}, {"VECT 1", "VECT 2", "VECT 5", "VECT OFF"}},
       {kHeadingUpButton, "Pelmora_HeadingUp", {1, 0}, {"HDG UP", "NORTH UP"}},
+      {kMapButton, "Pelmora_Map", {14, 127, 0}, {"MAP NAV", "MAP ALL", "MAP OFF"}},
   };
   for (const Case& c : cases) {
     rpn::Machine gauge;
@@ -456,10 +461,12 @@ TEST_F(SampleGauge, OptionButtonsDoWhatTheSimulatorsKeysDo) {
       {kConflictButton, [](sim::GaugeInput& g) { g.Toggle(sim::kConflictAlert); }},
       {kLeaderButton, [](sim::GaugeInput& g) { g.CycleLeaderMinutes(); }},
       {kHeadingUpButton, [](sim::GaugeInput& g) { g.Toggle(sim::kHeadingUp); }},
+      {kMapButton, [](sim::GaugeInput& g) { g.CycleMap(); }},
   };
-  const char* const variables[] = {sim::kAltitudeFloor, sim::kAltitudeCeiling, sim::kHistoryDots,   sim::kVerticalTrend,
-                                   sim::kDeclutter,     sim::kConflictAlert,   sim::kLeaderMinutes, sim::kHeadingUp};
-  const double starts[] = {0, 0.5, 1, 2, 3, 5, 7, 10, 100, 245, 300, 600, -1, -0.5};
+  const char* const variables[] = {sim::kAltitudeFloor, sim::kAltitudeCeiling, sim::kHistoryDots,
+                                   sim::kVerticalTrend, sim::kDeclutter,       sim::kConflictAlert,
+                                   sim::kLeaderMinutes, sim::kHeadingUp,       sim::kMap};
+  const double starts[] = {0, 0.5, 1, 2, 3, 5, 7, 10, 14, 100, 127, 245, 300, 600, -1, -0.5};
   for (const Case& c : cases) {
     for (double start : starts) {
       sim::PanelHost host;

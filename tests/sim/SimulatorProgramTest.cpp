@@ -272,6 +272,15 @@ TEST(Palette, AntiAliasedEdgesLandOnADarkerLevelOfTheirColour) {
   sim::ScopePalette palette;
   EXPECT_LE(palette.Colours().size(), 255u) << "one index stays free for 'unchanged'";
   EXPECT_EQ(palette.Colours()[palette.IndexOf(0xFF007F7F)], 0x007777u);  // half-covered cyan
+  // A map's colours come from sector files, at half brightness, and are
+  // none of the entries: the nearest entry of each of the demo map's (the
+  // darkest is its lake, 0x183060) still shows on the black.
+  for (const uint32_t half : {0x204060u, 0x0C1830u, 0x303050u, 0x403050u, 0x205030u, 0x504020u, 0x646464u}) {
+    EXPECT_NE(palette.Colours()[palette.IndexOf(0xFF000000 | half)], 0u) << std::hex << half << " went black";
+  }
+  for (const uint32_t rgb : palette.Colours()) {
+    EXPECT_EQ(palette.Colours()[palette.IndexOf(0xFF000000 | rgb)], rgb) << std::hex << rgb << " is kept exact";
+  }
 }
 
 // The alert's red came out in the lowest band's orange once: every pixel
@@ -323,6 +332,7 @@ TEST(BadUse, OneLineAndStatus2) {
     return deep;
   }());
   WriteFile(kOut + "/unfinished-scenario.json", "{\"aiAircraft\": [");
+  WriteFile(kOut + "/notes.txt", "[FIXES]\n");
   const std::string own = R"({"ownAircraft": {"latitude": 1, "longitude": 2, "altitudeFeet": )";
   WriteFile(kOut + "/overflow-scenario.json", own + "1e400}}");
   WriteFile(kOut + "/underflow-scenario.json", own + "\n-1e400}}");
@@ -338,6 +348,8 @@ TEST(BadUse, OneLineAndStatus2) {
   const std::string fifo = kOut + "/a-fifo";
   std::filesystem::remove(fifo);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << fifo;
+  std::filesystem::remove(fifo + ".sct");
+  ASSERT_EQ(mkfifo((fifo + ".sct").c_str(), 0600), 0) << fifo;
   // A token of 1 MiB where each reader quotes what it refuses: the line
   // quotes its first 77 bytes and "...".
   const std::string token(1u << 20, 'x');
@@ -425,6 +437,11 @@ TEST(BadUse, OneLineAndStatus2) {
       // One argument of the command line holds at most 128 KiB.
       {"--zoom " + token.substr(0, 100000), "--zoom must be a zoom step, 6 to 20, not '" + quoted + "'"},
       {"--gif /nonexistent/dir/a.gif", "/nonexistent/dir/a.gif"},
+      {"--map", "--map needs a value"},
+      {"--map " + kOut + "/notes.txt", "map " + kOut + "/notes.txt: is not a sector file"},
+      {"--map /nonexistent/x.sct", "map /nonexistent/x.sct: cannot be opened (No such file or directory)"},
+      {"--map " + fifo + ".sct", "map " + fifo + ".sct: is not a regular file"},
+      {"--map-log " + kOut + "/map.log", "--map-log keeps the log of the --map files: give at least one --map"},
       // libpng has a line of its own for a failed write; the user sees ours.
       {"--png /dev/full", "cannot write /dev/full (No space left on device)"},
       // Without a display --window has nothing to open.
@@ -440,6 +457,30 @@ TEST(BadUse, OneLineAndStatus2) {
         << c.arguments.substr(0, 200) << " said: " << output.substr(0, 2000);
     // The longest of our own texts is some 250 bytes, the paths some 100.
     EXPECT_LT(output.size(), 600u) << c.arguments.substr(0, 100);
+  }
+}
+
+// --map loads the module from a private folder of its own with the files in
+// its Pelmora subfolder, also again on a reload, and removes the folder
+// when the run ends, well or not.
+TEST(Map, TheMapFolderLastsAsLongAsTheRun) {
+  const std::string temporary = kOut + "/map-tmp";
+  std::filesystem::remove_all(temporary);
+  std::filesystem::create_directories(temporary);
+  const std::string script = kOut + "/map-reload.txt";
+  WriteFile(script, "frames 1\nreload\nframes 1\npng " + kOut + "/map-reload.png\n");
+  struct Case {
+    std::string arguments;
+    int status;
+  } const cases[] = {
+      {"--map " + std::string(PELMORA_DEMO_MAP) + " --var Pelmora_Map=127 --script " + script, 0},
+      {"--map " + std::string(PELMORA_DEMO_MAP) + " --map " + kOut + "/notes.txt", 2},
+      {"--map " + std::string(PELMORA_DEMO_MAP) + " --png /dev/full", 2},
+  };
+  for (const Case& c : cases) {
+    std::string output;
+    EXPECT_EQ(RunHeadless(c.arguments, output, "TMPDIR=" + temporary), c.status) << c.arguments << ": " << output;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << c.arguments;
   }
 }
 
