@@ -207,8 +207,8 @@ const Flag kFlags[] = {
      ApplyPath<&Options::scenarioPath>},
     {"--seed", "N", "shuffle the built-in traffic by N (0: as built in)", ApplySeed},
     {"--map", "FILE",
-     "draw with this sector file (.sct or .sct2) as if it lay in the\nmodule's Pelmora folder (repeatable); "
-     "turn the map on with\nG or --var Pelmora_Map=127",
+     "draw with this sector file (.sct or .sct2) as if it\nlay in the module's Pelmora folder (repeatable); "
+     "turn\nthe map on with G or --var Pelmora_Map=127",
      ApplyMap},
     {"--map-log", "FILE", "keep the module's map.log of the --map files as FILE", ApplyPath<&Options::mapLogPath>},
     {"--reduced", nullptr, "the traffic interface answers in reduced mode", ApplySwitch<&Options::reduced>},
@@ -252,8 +252,8 @@ headless, writing scope.png.
 )" + flags +
          R"(
 Files (scenario, gauge, script) are read up to )" +
-         std::to_string(kMaxInputFileBytes >> 20) + R"( MiB, sector files up to )" +
-         std::to_string(kMaxMapFileBytes >> 20) +
+         std::to_string(kMaxInputFileBytes >> 20) + R"( MiB, sector files up
+to )" + std::to_string(kMaxMapFileBytes >> 20) +
          R"( MiB; numbers are decimal.
 
 In the window: mouse over the scope and click to work the tools, 1-4 choose a
