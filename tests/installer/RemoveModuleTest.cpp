@@ -102,7 +102,9 @@ TEST(RemoveModule, NotListedLeavesEveryFileAlone) {
     EXPECT_TRUE(install.Remove());
 
     EXPECT_EQ(install.DllXml(), c.dllXml.empty() ? "<missing>" : c.dllXml);
-    if (!c.dllXml.empty()) EXPECT_TRUE(StampOf(install.fsx + "dll.xml") == before);
+    if (!c.dllXml.empty()) {
+      EXPECT_TRUE(StampOf(install.fsx + "dll.xml") == before);
+    }
     EXPECT_EQ(install.Log(), kStartLine + c.logAfterStart);
     ExpectOnlyMessage(install, "Success", "Pelmora was not listed\n", MessageIcon::Information);
     EXPECT_EQ(ListFolder(install.fsx), c.dllXml.empty() ? Names{"Pelmora.log"} : kUntouched);
