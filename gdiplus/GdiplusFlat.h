@@ -49,6 +49,8 @@ enum FontStyle : int32_t { FontStyleRegular = 0 };
 constexpr int32_t kPixelFormat32bppArgb = 0x26200A;
 // Premultiplied ARGB: GDI+ draws straight into a caller's buffer of this format.
 constexpr int32_t kPixelFormat32bppPArgb = 0xE200B;
+// Three bytes a pixel, blue first, as a device context of 24 bits per pixel holds them.
+constexpr int32_t kPixelFormat24bppRgb = 0x21808;
 constexpr uint32_t kImageLockModeRead = 1;
 
 struct PointF {

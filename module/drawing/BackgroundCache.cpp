@@ -78,15 +78,7 @@ void BackgroundCache::Keep() {
 }
 
 bool BackgroundCache::Copy(GraphicsRecord& graphics, const ScaleTranslate& transform) {
-  if (!copyable_) return false;
-  graphics.ResetWorldTransform();
-  // The bitmap is opaque, so its pixels replace the element's as they are,
-  // and a plain copy does that without blending each one.
-  graphics.SetCompositingMode(CompositingModeSourceCopy);
-  const bool copied = graphics.DrawImage(bitmap_.handle, 0, 0, width_, height_) == Ok;
-  graphics.SetCompositingMode(CompositingModeSourceOver);
-  transform.ApplyTo(graphics);
-  return copied;
+  return copyable_ && CopyOpaque(graphics, bitmap_.handle, width_, height_, transform) == Ok;
 }
 
 }  // namespace pelmora::gdi

@@ -167,6 +167,16 @@ void BitmapRecord::Dispose() {
   handle = nullptr;
 }
 
+Status CopyOpaque(GraphicsRecord& graphics, GpImage* image, int32_t width, int32_t height,
+                  const ScaleTranslate& transform) {
+  graphics.ResetWorldTransform();
+  graphics.SetCompositingMode(CompositingModeSourceCopy);
+  const Status copied = graphics.DrawImage(image, 0, 0, width, height);
+  graphics.SetCompositingMode(CompositingModeSourceOver);
+  transform.ApplyTo(graphics);
+  return copied;
+}
+
 void DeleteHandle(GpGraphics* handle) { GdipDeleteGraphics(handle); }
 void DeleteHandle(GpPen* handle) { GdipDeletePen(handle); }
 void DeleteHandle(GpBrush* handle) { GdipDeleteBrush(handle); }

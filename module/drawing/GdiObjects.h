@@ -105,6 +105,13 @@ struct ScaleTranslate {
   void ApplyTo(GraphicsRecord& graphics) const;
 };
 
+// An opaque bitmap of width x height pixels onto graphics, its top-left
+// corner on graphics' top-left pixel, whose world transform is `transform`
+// before and after. Its pixels replace graphics' as they are: a plain copy
+// does that without blending each one.
+gdip::Status CopyOpaque(GraphicsRecord& graphics, gdip::GpImage* image, int32_t width, int32_t height,
+                        const ScaleTranslate& transform);
+
 // A matrix that lives for one drawing routine: created identity, deleted
 // when the routine leaves, however it leaves.
 class MatrixRecord : public Record<gdip::GpMatrix> {

@@ -45,27 +45,31 @@ void ScopeView::ApplyParameters(const DrawParameterValues& p) {
 // The frame in the order the scope has always made its calls: the
 // parameters, the element and the clear; the host's facts and the traffic;
 // then the background, the traffic and the tools, each drawn over the last.
+// With fast text it is drawn into the back buffer, copied onto the element
+// at the end.
 void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host::ParameterReader* reader) {
   if (dc == nullptr || !gdi::HasPixels(width, height)) return;
-  gdi::GraphicsRecord* graphics = BeginFrame(dc, width, height, reader);
-  if (graphics == nullptr) return;  // no record for the graphics object: nothing can be drawn
-  if (!gdi::ScopeFits(width, height) || !ReadFrame()) return ClearIfPending();
+  if (!BeginFrame(dc, width, height, reader)) return;  // no record for the graphics object: nothing can be drawn
+  // A frame that shows the black background only draws no more than its clear.
+  const bool drawn = gdi::ScopeFits(width, height) && ReadFrame();
+  gdi::GraphicsRecord& graphics = StartDrawing(drawn);
+  if (!drawn) return;
 
   if (parameters_.RangeRings()) {
-    background_.DrawRings(*graphics, {inputs_, viewport_, resources_, parameters_.BckThickness()}, clearPending_);
+    background_.DrawRings(graphics, {inputs_, viewport_, resources_, parameters_.BckThickness()}, clearPending_);
   }
   ClearIfPending();
-  if (parameters_.Sweep()) Background::DrawSweep(*graphics, resources_);
-  if (inputs_.options.headingUp) Background::DrawOwnMark(*graphics, resources_);
+  if (parameters_.Sweep()) Background::DrawSweep(graphics, resources_);
+  if (inputs_.options.headingUp) Background::DrawOwnMark(graphics, resources_);
   PickTextDrawer();
   DrawTraffic();
-  tools_.Draw({*graphics, inputs_, viewport_, resources_, *traffic_, targets_.Places()});
+  tools_.Draw({graphics, inputs_, viewport_, resources_, *traffic_, targets_.Places()});
+  if (&graphics != viewport_.Graphics()) backBuffer_.CopyTo(*viewport_.Graphics(), viewport_.Transform());
 }
 
-// This frame's parameters and element, the resources on the first frame,
-// and the clear unless a copy of the background may make it needless.
-gdi::GraphicsRecord* ScopeView::BeginFrame(DeviceContext dc, int32_t width, int32_t height,
-                                           host::ParameterReader* reader) {
+// This frame's parameters and element, and the resources on the first
+// frame; false when there is no graphics object for the element.
+bool ScopeView::BeginFrame(DeviceContext dc, int32_t width, int32_t height, host::ParameterReader* reader) {
   DrawParameterValues parameters = parameters_;
   if (reader != nullptr) parameters.Read(*reader);
   viewport_.Fit(dc, width, height);
@@ -78,15 +82,30 @@ gdi::GraphicsRecord* ScopeView::BeginFrame(DeviceContext dc, int32_t width, int3
     widestTrace_ = std::fmax(widestTrace_, std::fabs(ToFloat(parameters_.Thickness())));
   }
   ApplyParameters(parameters);
-  gdi::GraphicsRecord* graphics = Graphics();
-  if (graphics == nullptr) return nullptr;
+  return viewport_.Graphics() != nullptr;
+}
+
+// Where the frame draws: with fast text into the back buffer, when one can
+// be had, otherwise on the element; then the clear, unless a copy of the
+// background may make it needless.
+gdi::GraphicsRecord& ScopeView::StartDrawing(bool drawn) {
+  frameGraphics_ = viewport_.Graphics();
+  gdi::GraphicsRecord* buffer = nullptr;
+  if (drawn && inputs_.options.fastText && gdi::BackBufferOn()) {
+    buffer =
+        backBuffer_.Begin(viewport_.PixelWidth(), viewport_.PixelHeight(), viewport_.Transform(), viewport_.DpiY());
+  }
+  if (buffer != nullptr) frameGraphics_ = buffer;
+  gdi::GraphicsRecord& graphics = *frameGraphics_;
   // A background copied last frame is most likely copied again, and the
   // copy replaces every pixel: the clear waits until the frame knows it
   // needs one. Without fast text the clear comes first, as always.
-  clearPending_ = background_.MayReplaceClear(inputs_, parameters_.RangeRings());
-  if (!clearPending_) graphics->Clear(kScopeBlack);
-  graphics->SetSmoothingMode(SmoothingModeAntiAlias);
-  graphics->SetTextRenderingHint(TextRenderingHintAntiAlias);
+  clearPending_ = drawn && background_.MayReplaceClear(inputs_, parameters_.RangeRings());
+  if (!clearPending_) graphics.Clear(kScopeBlack);
+  // The back buffer keeps the settings it was made with.
+  if (buffer != nullptr) return graphics;
+  graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+  graphics.SetTextRenderingHint(TextRenderingHintAntiAlias);
   return graphics;
 }
 

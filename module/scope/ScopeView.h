@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "GdiplusFlat.h"
+#include "drawing/BackBuffer.h"
 #include "drawing/GdiObjects.h"
 #include "drawing/GdiplusSession.h"
 #include "drawing/ScopeResources.h"
@@ -68,8 +69,9 @@ class ScopeView {
  private:
   void ApplyParameters(const DrawParameterValues& parameters);
   // The steps of a frame; DrawFrame says their order.
-  gdi::GraphicsRecord* BeginFrame(gdip::DeviceContext dc, int32_t width, int32_t height, host::ParameterReader* reader);
+  bool BeginFrame(gdip::DeviceContext dc, int32_t width, int32_t height, host::ParameterReader* reader);
   bool ReadFrame();
+  gdi::GraphicsRecord& StartDrawing(bool drawn);
   void PickTextDrawer();
 
   void ClearIfPending();
@@ -79,8 +81,9 @@ class ScopeView {
   // Targets, their conflicts and their data blocks' places, in that order.
   void DrawTraffic();
 
-  // Not null while a frame draws.
-  gdi::GraphicsRecord* Graphics() const { return viewport_.Graphics(); }
+  // What the frame draws on, the element's graphics or the back buffer's:
+  // set by StartDrawing.
+  gdi::GraphicsRecord* Graphics() const { return frameGraphics_; }
 
   // Declared in the order of their teardown, last first: the viewport's
   // graphics object goes, then the resources, then GDI+ is shut down, and
@@ -100,6 +103,8 @@ class ScopeView {
   Background background_;
   bool clearPending_ = false;  // this frame's clear, while a copy may make it needless
   Viewport viewport_;
+  gdi::BackBuffer backBuffer_;
+  gdi::GraphicsRecord* frameGraphics_ = nullptr;
 
   DrawParameterValues parameters_;
   FrameReader reader_;

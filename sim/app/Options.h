@@ -12,6 +12,7 @@ struct Options {
   std::string modulePath;  // empty: the module built next to the simulator
   int width = 626;
   int height = 552;
+  int bitsPerPixel = 32;   // of the element's device context: 32 or 24
   double zoomStep = 13.0;  // a whole number, 6 to 20
   int frames = 1;
   bool framesGiven = false;

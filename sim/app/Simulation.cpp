@@ -18,7 +18,7 @@ std::unique_ptr<Simulation> Simulation::Start(const Options& options, std::strin
   simulation->traffic_->Interface().SetReducedMode(options.reduced);
   // The module asks for the traffic interface when its scope is made.
   if (!simulation->traffic_->Attach(error)) return nullptr;
-  simulation->canvas_ = Canvas::Create(options.width, options.height, error);
+  simulation->canvas_ = Canvas::Create(options.width, options.height, error, options.bitsPerPixel);
   if (!simulation->canvas_) return nullptr;
   PanelHost& host = simulation->host_;
   host.SetVariable("ZoomStep0", options.zoomStep);
@@ -86,7 +86,7 @@ void Simulation::Frame() {
 
 bool Simulation::Resize(int width, int height, std::string& error) {
   if (width == canvas_->Width() && height == canvas_->Height()) return true;
-  std::unique_ptr<Canvas> resized = Canvas::Create(width, height, error);
+  std::unique_ptr<Canvas> resized = Canvas::Create(width, height, error, canvas_->BitsPerPixel());
   if (!resized) return false;
   // A second resize before a frame: the module never drew into the newest
   // canvas, so that one can go at once; the retired one stays.

@@ -36,9 +36,10 @@ using GraphicsPtr = std::unique_ptr<GpGraphics, GraphicsDeleter>;
 
 // A bitmap over 32-bit ARGB pixels that stay the caller's; empty when GDI+
 // makes none.
-BitmapPtr MakeBitmap(int width, int height, uint32_t* pixels, Status& status) {
+BitmapPtr MakeBitmap(int width, int height, uint32_t* pixels, Status& status, int stride = 0,
+                     int32_t format = kPixelFormat32bppArgb) {
   GpBitmap* bitmap = nullptr;
-  status = GdipCreateBitmapFromScan0(width, height, width * 4, kPixelFormat32bppArgb,
+  status = GdipCreateBitmapFromScan0(width, height, stride != 0 ? stride : width * 4, format,
                                      reinterpret_cast<unsigned char*>(pixels), &bitmap);
   return BitmapPtr(status == Ok ? bitmap : nullptr);
 }
@@ -70,7 +71,7 @@ struct Canvas::Surface {
   HDC memoryDc = nullptr;
   HBITMAP dib = nullptr;
   HGDIOBJ previous = nullptr;
-  uint32_t* bits = nullptr;
+  unsigned char* bits = nullptr;
   ~Surface() {
     if (memoryDc != nullptr) SelectObject(memoryDc, previous);
     if (dib != nullptr) DeleteObject(dib);
@@ -78,9 +79,9 @@ struct Canvas::Surface {
   }
 };
 
-std::unique_ptr<Canvas> Canvas::Create(int width, int height, std::string& error) {
+std::unique_ptr<Canvas> Canvas::Create(int width, int height, std::string& error, int bitsPerPixel) {
   EnsureGdiplus();
-  std::unique_ptr<Canvas> canvas(new Canvas(width, height));
+  std::unique_ptr<Canvas> canvas(new Canvas(width, height, bitsPerPixel));
   canvas->surface_.reset(new Surface());
   Surface& s = *canvas->surface_;
   BITMAPINFO info = {};
@@ -88,7 +89,7 @@ std::unique_ptr<Canvas> Canvas::Create(int width, int height, std::string& error
   info.bmiHeader.biWidth = width;
   info.bmiHeader.biHeight = -height;  // top-down rows
   info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel == 24 ? 24 : 32);
   info.bmiHeader.biCompression = BI_RGB;
   s.memoryDc = CreateCompatibleDC(nullptr);
   void* bits = nullptr;
@@ -97,7 +98,7 @@ std::unique_ptr<Canvas> Canvas::Create(int width, int height, std::string& error
     error = "cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " device context";
     return nullptr;
   }
-  s.bits = static_cast<uint32_t*>(bits);
+  s.bits = static_cast<unsigned char*>(bits);
   s.previous = SelectObject(s.memoryDc, s.dib);
   canvas->dc_ = s.memoryDc;
   return canvas;
@@ -107,7 +108,15 @@ Canvas::~Canvas() = default;
 
 const std::vector<uint32_t>& Canvas::ReadPixels() {
   GdiFlush();
-  pixels_.assign(surface_->bits, surface_->bits + static_cast<size_t>(width_) * height_);
+  pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+  for (int y = 0; y < height_; ++y) {
+    const unsigned char* row = surface_->bits + static_cast<ptrdiff_t>(y) * Stride();
+    uint32_t* out = &pixels_[static_cast<size_t>(y) * width_];
+    if (bitsPerPixel_ != 24) std::memcpy(out, row, static_cast<size_t>(width_) * 4);
+    for (int x = 0; bitsPerPixel_ == 24 && x < width_; ++x) {
+      out[x] = uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x + 2]) << 16;
+    }
+  }
   for (uint32_t& pixel : pixels_) pixel |= 0xFF000000;  // GDI leaves the alpha byte alone
   return pixels_;
 }
@@ -122,14 +131,19 @@ struct Canvas::Surface {
   GraphicsPtr graphics;
 };
 
-std::unique_ptr<Canvas> Canvas::Create(int width, int height, std::string& error) {
+std::unique_ptr<Canvas> Canvas::Create(int width, int height, std::string& error, int bitsPerPixel) {
   EnsureGdiplus();
-  std::unique_ptr<Canvas> canvas(new Canvas(width, height));
+  std::unique_ptr<Canvas> canvas(new Canvas(width, height, bitsPerPixel));
   canvas->surface_.reset(new Surface());
   Surface& s = *canvas->surface_;
-  s.buffer.assign(static_cast<size_t>(width) * height, 0);
+  const int stride = canvas->Stride();
+  if (bitsPerPixel != 24) s.buffer.assign(static_cast<size_t>(stride / 4) * height, 0);
   Status status = GenericError;
-  if (width > 0 && height > 0) s.bitmap = MakeBitmap(width, height, s.buffer.data(), status);
+  const int32_t format = bitsPerPixel == 24 ? kPixelFormat24bppRgb : kPixelFormat32bppArgb;
+  // libgdiplus keeps a 24-bit bitmap's pixels in memory of its own, four
+  // bytes a pixel: given the caller's three, it writes past them.
+  uint32_t* pixels = bitsPerPixel == 24 ? nullptr : s.buffer.data();
+  if (width > 0 && height > 0) s.bitmap = MakeBitmap(width, height, pixels, status, pixels ? stride : 0, format);
   GpGraphics* graphics = nullptr;
   if (s.bitmap && GdipGetImageGraphicsContext(s.bitmap.get(), &graphics) == Ok) s.graphics.reset(graphics);
   const bool made = s.graphics && GdipGetDC(s.graphics.get(), &canvas->dc_) == Ok;
@@ -150,12 +164,17 @@ const std::vector<uint32_t>& Canvas::ReadPixels() {
   std::memset(&data, 0, sizeof(data));
   const Rect all = {0, 0, width_, height_};
   pixels_.assign(static_cast<size_t>(width_) * height_, 0);
-  if (GdipBitmapLockBits(surface_->bitmap.get(), &all, kImageLockModeRead, kPixelFormat32bppArgb, &data) != Ok) {
-    return pixels_;
-  }
+  // A 24-bit bitmap is read as it is: libgdiplus' conversion of one to 32
+  // bits fails.
+  const int32_t format = bitsPerPixel_ == 24 ? kPixelFormat24bppRgb : kPixelFormat32bppArgb;
+  if (GdipBitmapLockBits(surface_->bitmap.get(), &all, kImageLockModeRead, format, &data) != Ok) return pixels_;
   for (int y = 0; y < height_; ++y) {
     const auto* row = static_cast<const unsigned char*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
-    std::memcpy(&pixels_[static_cast<size_t>(y) * width_], row, static_cast<size_t>(width_) * 4);
+    uint32_t* out = &pixels_[static_cast<size_t>(y) * width_];
+    if (bitsPerPixel_ != 24) std::memcpy(out, row, static_cast<size_t>(width_) * 4);
+    for (int x = 0; bitsPerPixel_ == 24 && x < width_; ++x) {
+      out[x] = 0xFF000000u | uint32_t(row[3 * x]) | uint32_t(row[3 * x + 1]) << 8 | uint32_t(row[3 * x + 2]) << 16;
+    }
   }
   GdipBitmapUnlockBits(surface_->bitmap.get(), &data);
   return pixels_;
@@ -163,7 +182,8 @@ const std::vector<uint32_t>& Canvas::ReadPixels() {
 
 #endif
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height) {}
+Canvas::Canvas(int width, int height, int bitsPerPixel)
+    : width_(width), height_(height), bitsPerPixel_(bitsPerPixel == 24 ? 24 : 32) {}
 
 uint32_t Canvas::Pixel(int x, int y) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;

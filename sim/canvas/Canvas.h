@@ -16,7 +16,9 @@ namespace sim {
 
 class Canvas {
  public:
-  static std::unique_ptr<Canvas> Create(int width, int height, std::string& error);
+  // bitsPerPixel: 32, or 24 for a context without an alpha byte, as some
+  // displays hand out.
+  static std::unique_ptr<Canvas> Create(int width, int height, std::string& error, int bitsPerPixel = 32);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -24,6 +26,7 @@ class Canvas {
   void* Dc() const { return dc_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  int BitsPerPixel() const { return bitsPerPixel_; }
 
   // The current pixels, ARGB, row after row from the top.
   const std::vector<uint32_t>& ReadPixels();
@@ -32,10 +35,13 @@ class Canvas {
   bool SavePng(const std::string& path, std::string& error);
 
  private:
-  Canvas(int width, int height);
+  Canvas(int width, int height, int bitsPerPixel);
+  // Bytes from one row of the surface to the next.
+  int Stride() const { return bitsPerPixel_ == 24 ? (width_ * 3 + 3) / 4 * 4 : width_ * 4; }
   struct Surface;
   int width_;
   int height_;
+  int bitsPerPixel_;
   void* dc_ = nullptr;
   std::unique_ptr<Surface> surface_;
   std::vector<uint32_t> pixels_;

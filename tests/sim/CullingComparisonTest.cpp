@@ -3,8 +3,10 @@
 // flavour built without culling (PelmoraNoCulling), both hosted side by
 // side on libgdiplus with the same traffic, parameters and gauge variables,
 // over scenes of every zoom step, every data-block placement, the sweep,
-// the measuring tools, heading-up, two element sizes and an own aircraft
-// moving at 450 kt. A differing pair of frames is written as comparison-*.png.
+// the measuring tools, heading-up, every option at once, two element sizes
+// and an own aircraft moving at 450 kt. A differing pair of frames is
+// written as comparison-*.png.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -27,10 +29,11 @@ namespace {
 // frames is compared with the kept one.
 class Comparison {
  public:
-  Comparison(const char* modulePath, bool fastText, int width, int height) {
+  Comparison(const char* modulePath, bool fastText, int width, int height, int bitsPerPixel = 32) {
     sim::Options options;
     options.width = width;
     options.height = height;
+    options.bitsPerPixel = bitsPerPixel;
     options.modulePath = modulePath;
     std::string error;
     simulation_ = sim::Simulation::Start(options, error);
@@ -149,6 +152,15 @@ void Scenes(Comparison& c, const std::string& size) {
   c.Set("Pelmora_LeaderMinutes", 0.0);
   c.Set("ZoomStep0", 13);
   for (int i = 0; i < 8; ++i) c.Frame(size + " moving, frame " + std::to_string(i));
+  // Every option at once: history dots, trends, the conflict alert,
+  // declutter, leaders of minutes and the altitude filter.
+  const std::pair<const char*, double> options[] = {{"Pelmora_HistoryDots", 5.0},      {"Pelmora_VerticalTrend", 1.0},
+                                                    {"Pelmora_ConflictAlert", 1.0},    {"Pelmora_Declutter", 1.0},
+                                                    {"Pelmora_LeaderMinutes", 1.0},    {"Pelmora_AltitudeFloor", 20.0},
+                                                    {"Pelmora_AltitudeCeiling", 250.0}};
+  for (const auto& option : options) c.Set(option.first, option.second);
+  for (int i = 0; i < 6; ++i) c.Frame(size + " every option, frame " + std::to_string(i));
+  for (const auto& option : options) c.Set(option.first, 0.0);
 }
 
 const std::pair<int, int> kSizes[] = {{626, 552}, {313, 276}};
@@ -198,6 +210,27 @@ TEST(CullingComparison, FastTextIsWithinALevelAlmostEverywhere) {
 TEST(CullingComparison, FastTextLeavesTheBackgroundAsItWas) {
   AgainstEverythingDrawn(
       true, [](const Comparison& fast, const std::string& name) { EXPECT_EQ(fast.MostDiffering(), 0) << name; }, true);
+}
+
+// The back buffer's copy gives a device context of 24 bits per pixel the
+// pixels it gives one of 32.
+TEST(CullingComparison, FastTextGivesTheSamePixelsAt24And32Bits) {
+  for (const auto& size : kSizes) {
+    const std::string name = std::to_string(size.first) + "x" + std::to_string(size.second);
+    Comparison at32(PELMORA_MODULE, true, size.first, size.second, 32);
+    ASSERT_TRUE(at32.Ready());
+    at32.KeepFrames();
+    Scenes(at32, name);
+    at32.Finish();
+    Comparison at24(PELMORA_MODULE, true, size.first, size.second, 24);
+    ASSERT_TRUE(at24.Ready());
+    at24.CompareWith(at32, false);
+    Scenes(at24, name + " at 24 bits");
+    EXPECT_EQ(at24.Compared(), at32.Kept());
+    EXPECT_EQ(at24.MostDiffering(), 0) << name;
+    const std::vector<uint32_t>& last = at24.Scope().Surface().ReadPixels();
+    EXPECT_GT(last.size() - std::count(last.begin(), last.end(), 0xFF000000u), last.size() / 100) << "a picture drawn";
+  }
 }
 
 }  // namespace

@@ -184,8 +184,7 @@ TEST(RangeRings, TwoScopesAdvanceOneSharedSweep) {
 }
 
 // How one frame drew the rings, as the fake saw it.
-// CopyOverClear: copied onto a cleared element, when the frame before had
-// no picture held to show that the clear was needless.
+// CopyOverClear: copied over a clear that the copy made needless.
 enum class Background { Direct, Render, Copy, CopyOverClear, None };
 
 const char* NameOf(Background b) {
@@ -198,7 +197,7 @@ const char* NameOf(Background b) {
   }
 }
 
-// Rings on the element's graphics are drawn directly, rings on another
+// Rings on the frame's graphics are drawn directly, rings on another
 // graphics into the cache's bitmap, and a bitmap as large as the element
 // copied onto it is the cached background. The element is cleared first
 // unless the copy replaces its pixels.
@@ -218,6 +217,31 @@ Background BackgroundOfFrame(const void* element, int32_t width, int32_t height)
   if (onElement == 0 && elsewhere == 0 && copies == 1 && clears == 1) return Background::CopyOverClear;
   return Background::None;
 }
+
+// What a frame drew on: with fast text the graphics of the back buffer that
+// is copied onto the element at its end (bitmaps' graphics objects are
+// learned as they are made, in this frame or an earlier one), otherwise the
+// element's.
+class FrameGraphics {
+ public:
+  const void* Of(const void* element, int32_t width, int32_t height) {
+    for (const fake::Call& made : fake::CallsNamed("GdipGetImageGraphicsContext")) {
+      graphicsOf_.emplace_back(made.handles[0], made.result);
+    }
+    const std::vector<fake::Call> copies = fake::CallsNamed("GdipDrawImageRectI");
+    if (copies.empty() || copies.back().handles[0] != element ||
+        copies.back().args != std::vector<double>{0, 0, double(width), double(height)}) {
+      return element;
+    }
+    for (auto it = graphicsOf_.rbegin(); it != graphicsOf_.rend(); ++it) {
+      if (it->first == copies.back().handles[1]) return it->second;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::vector<std::pair<const void*, const void*>> graphicsOf_;  // bitmap, its graphics
+};
 
 // With fast text the background is drawn into a bitmap once it has stood
 // still for two frames and copied while it stays; anything it is drawn from
@@ -258,7 +282,9 @@ TEST(RangeRings, FastTextCopiesTheBackgroundWhileItStandsStill) {
       {"size 313 x 276", [&](ScopeHarness&) { width = 313, height = 276; }, Background::Direct},
       {"the same size", nothing, Background::Render},
       {"fast text off", option("FastText", 0.0), Background::Direct},
-      {"fast text on again", option("FastText", 1.0), Background::CopyOverClear},
+      // The frame reads its options before it clears: the held picture is
+      // copied without a clear under it.
+      {"fast text on again", option("FastText", 1.0), Background::Copy},
       // A ring that failed in the bitmap is shown as the direct drawing
       // would show it, this frame only.
       {"zoom step 13", [](ScopeHarness& h) { h.SetZoom(13); }, Background::Direct},
@@ -271,12 +297,14 @@ TEST(RangeRings, FastTextCopiesTheBackgroundWhileItStandsStill) {
   harness.SetZoom(13);
   harness.host.SetVariable("Pelmora_FastText", 1.0);
   const void* element = nullptr;
+  FrameGraphics frames;
   for (const Step& step : steps) {
     fake::Reset();
     step.apply(harness);
     ASSERT_TRUE(harness.Frame(width, height));
     if (element == nullptr) element = fake::CallsNamed("GdipCreateFromHDC").at(0).result;
-    EXPECT_STREQ(NameOf(BackgroundOfFrame(element, width, height)), NameOf(step.expected)) << step.change;
+    const void* frame = frames.Of(element, width, height);
+    EXPECT_STREQ(NameOf(BackgroundOfFrame(frame, width, height)), NameOf(step.expected)) << step.change;
   }
   // A frame that ends before the rings (a zoom step beyond the table) is
   // still cleared.
