@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 
 #include "core/ModuleState.h"
+#include "drawing/LabelText.h"
 #include "scope/frame/ZoomSteps.h"
 
 namespace pelmora {
@@ -20,18 +20,10 @@ constexpr float kSweepStepDegrees = 4.0f;
 // The own aircraft's mark: a slim triangle about the centre, apex up.
 constexpr PointF kOwnMark[3] = {{0.0f, -12.0f}, {-7.0f, 8.0f}, {7.0f, 8.0f}};
 
-// "0.5", "1", "350": whole miles without a decimal, others with one. The
-// text is formatted narrow and widened, since the platform's wide printf
-// does not produce GDI+'s 16-bit characters everywhere.
+// "0.5", "1", "350": whole miles without a decimal, others with one.
 template <size_t N>
 void FormatRingLabel(double rangeNm, Char (&label)[N]) {
-  char narrow[N];
-  const char* format = rangeNm == std::trunc(rangeNm) ? "%.0f" : "%.1f";
-  int length = std::snprintf(narrow, N, format, rangeNm);
-  if (length < 0) length = 0;
-  if (length > static_cast<int>(N) - 1) length = static_cast<int>(N) - 1;
-  for (int i = 0; i < length; ++i) label[i] = static_cast<Char>(static_cast<unsigned char>(narrow[i]));
-  label[length] = 0;
+  FormatLabel(label, N, nullptr, rangeNm == std::trunc(rangeNm) ? "%.0f" : "%.1f", rangeNm);
 }
 
 }  // namespace
