@@ -80,14 +80,6 @@ void ScopeResources::Create(float backgroundWidth, float traceWidth, float range
   labelFormat = gdi::MakeStringFormat();
 }
 
-void ScopeResources::CreateAlert(float traceWidth) {
-  if (alertCreated_) return;
-  alertCreated_ = true;
-  alertBrush = gdi::MakeSolidBrush(kAlertRed);
-  alertPen = gdi::MakePen(alertBrush.get(), traceWidth);
-  alertPairPen = gdi::MakePen(alertBrush.get(), kAlertPairWidth);
-}
-
 // Member order, which is not the order in which the members were made, nor
 // the reverse order in which their destructors would run.
 void ScopeResources::Release() {
@@ -101,17 +93,12 @@ void ScopeResources::Release() {
   rangeFont.reset();
   labelFont.reset();
   labelFormat.reset();
-  alertPen.reset();
-  alertPairPen.reset();
-  alertBrush.reset();
-  alertCreated_ = false;
 }
 
 void ScopeResources::SetTraceWidth(float width) {
   for (auto& pen : altitudePens) {
     if (pen) pen->SetWidth(width);
   }
-  if (alertPen) alertPen->SetWidth(width);
 }
 
 void ScopeResources::SetBackgroundWidth(float width) {

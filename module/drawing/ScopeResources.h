@@ -26,16 +26,8 @@ class ScopeResources {
   // Deletes every member, in member order; nothing when none was made.
   void Release();
 
-  // The conflict alert's red, made on the first frame that shows the alert
-  // (once: a member that cannot be had stays empty), so that a scope that
-  // never shows it makes and deletes nothing more than one without it. The
-  // alert pen takes the trace width, the pair pen is thin.
-  void CreateAlert(float traceWidth);
-  static constexpr float kAlertPairWidth = 1.0f;
-  bool AlertCreated() const { return alertCreated_; }
-
   // New widths for pens already made.
-  void SetTraceWidth(float width);  // the altitude pens and the alert pen, not the measuring pen
+  void SetTraceWidth(float width);  // the altitude pens, not the measuring pen
   void SetBackgroundWidth(float width);
 
   gdi::RecordPtr<gdi::PenRecord> altitudePens[kAltitudeBandCount];
@@ -48,12 +40,6 @@ class ScopeResources {
   gdi::RecordPtr<gdi::FontRecord> rangeFont;
   gdi::RecordPtr<gdi::FontRecord> labelFont;
   gdi::RecordPtr<gdi::StringFormatRecord> labelFormat;
-  gdi::RecordPtr<gdi::PenRecord> alertPen;
-  gdi::RecordPtr<gdi::PenRecord> alertPairPen;
-  gdi::RecordPtr<gdi::BrushRecord> alertBrush;
-
- private:
-  bool alertCreated_ = false;
 };
 
 }  // namespace pelmora

@@ -34,6 +34,7 @@ ScopeView::ScopeView() { traffic_.reset(new (std::nothrow) TrafficList()); }
 void ScopeView::ApplyParameters(const DrawParameterValues& p) {
   if (Differs(p.Thickness(), parameters_.Thickness())) {
     resources_.SetTraceWidth(ToFloat(p.Thickness()));
+    alert_.SetTraceWidth(ToFloat(p.Thickness()));
     widestTrace_ = std::fmax(widestTrace_, std::fabs(ToFloat(p.Thickness())));
   }
   if (Differs(p.BckThickness(), parameters_.BckThickness())) {
@@ -176,14 +177,14 @@ void ScopeView::DrawTraffic() {
   targets_.Place(scene, !placeAllFirst);
   if (!placeAllFirst) return;
   if (options.conflictAlert) {
-    alert_.Find({inputs_, viewport_, *traffic_, tracks_}, targets_.Shown(), targets_.ShownCount(), resources_,
+    alert_.Find({inputs_, viewport_, *traffic_, tracks_}, targets_.Shown(), targets_.ShownCount(),
                 ToFloat(parameters_.Thickness()));
   }
   if (options.declutter) {
     declutter_.Place({element, resources_, inputs_, *traffic_, tracks_, alert_, parameters_.Thickness()},
                      targets_.Shown(), targets_.ShownCount());
   }
-  if (options.conflictAlert) alert_.DrawPairs(element, viewport_, targets_.Places(), resources_);
+  if (options.conflictAlert) alert_.DrawPairs(element, viewport_, targets_.Places());
   targets_.DrawShown(scene);
 }
 

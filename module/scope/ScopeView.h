@@ -86,10 +86,14 @@ class ScopeView {
   gdi::GraphicsRecord* Graphics() const { return frameGraphics_; }
 
   // Declared in the order of their teardown, last first: the viewport's
-  // graphics object goes, then the resources, then GDI+ is shut down, and
+  // graphics object goes, then the resources and the conflict alert's
+  // (after the others, as they always have), then GDI+ is shut down, and
   // the traffic list goes last.
   std::unique_ptr<TrafficList> traffic_;  // null when it could not be allocated
   gdi::GdiplusSession session_;
+  // The features beyond the original picture keep what they need from
+  // frame to frame: the targets' tracks, the conflict alert and declutter.
+  ConflictAlert alert_;
   ScopeResources resources_;
   bool resourcesCreated_ = false;
   // The widest the trace pens have been made or set: what culling allows
@@ -111,10 +115,7 @@ class ScopeView {
   FrameInputs inputs_;
   MeasuringTools tools_;
 
-  // The features beyond the original picture, with what they keep from frame
-  // to frame: the targets' tracks, the conflict alert and declutter.
   TrackStore tracks_;
-  ConflictAlert alert_;
   Declutter declutter_;
   Targets targets_;
 };

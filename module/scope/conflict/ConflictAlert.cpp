@@ -28,9 +28,8 @@ constexpr uint8_t kAboveSea = 4;
 
 }  // namespace
 
-void ConflictAlert::Find(const Scene& scene, const ShownTarget* targets, uint32_t count, ScopeResources& resources,
-                         float traceWidth) {
-  resources.CreateAlert(traceWidth);
+void ConflictAlert::Find(const Scene& scene, const ShownTarget* targets, uint32_t count, float traceWidth) {
+  ink_.Create(traceWidth);
   const FrameInputs& inputs = scene.inputs;
   const float unitsPerNm = scene.viewport.UnitsPerNm();
   const uint8_t aiGroups = kTraffic | (inputs.reducedMode ? kAboveSea : kAboveGround);
@@ -110,8 +109,8 @@ uint32_t ConflictAlert::SteadyGeneration(const TrafficList& traffic, double vari
 
 // A thin red line for each pair, under the targets; lines that cannot
 // reach the element are left out.
-void ConflictAlert::DrawPairs(gdi::GraphicsRecord& element, const Viewport& viewport, const TargetPlaces& places,
-                              const ScopeResources& resources) const {
+void ConflictAlert::DrawPairs(gdi::GraphicsRecord& element, const Viewport& viewport,
+                              const TargetPlaces& places) const {
   const auto end = [&places](int32_t id) {
     return id < static_cast<int32_t>(kTrafficSlots) ? places.points[id] : Viewport::kCentre;
   };
@@ -119,8 +118,8 @@ void ConflictAlert::DrawPairs(gdi::GraphicsRecord& element, const Viewport& view
     const ConflictPair& pair = conflicts_.Pair(i);
     const PointF a = end(pair.first);
     const PointF b = end(pair.second);
-    if (!viewport.Cull().MayTouch(LineBounds(a, b, ScopeResources::kAlertPairWidth))) continue;
-    element.DrawLine(resources.alertPairPen.get(), a, b);
+    if (!viewport.Cull().MayTouch(LineBounds(a, b, AlertInk::kPairWidth))) continue;
+    element.DrawLine(ink_.PairPen(), a, b);
   }
 }
 

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
+#include "AlertInk.h"
 #include "ConflictDetector.h"
 #include "Encounter.h"
 #include "OwnClimb.h"
 #include "drawing/GdiObjects.h"
-#include "drawing/ScopeResources.h"
 #include "scope/frame/FrameInputs.h"
 #include "scope/frame/Viewport.h"
 #include "scope/tracks/ShownTargets.h"
@@ -42,22 +42,20 @@ class ConflictAlert {
 
   // This frame's conflicts among the shown targets and the own aircraft.
   // The alert's pens are made on the first frame that needs them.
-  void Find(const Scene& scene, const ShownTarget* targets, uint32_t count, ScopeResources& resources,
-            float traceWidth);
+  void Find(const Scene& scene, const ShownTarget* targets, uint32_t count, float traceWidth);
+  // The width of the pen that targets in conflict are drawn with follows
+  // the trace width.
+  void SetTraceWidth(float width) { ink_.SetTraceWidth(width); }
 
   bool InConflict(uint32_t slot) const { return on_ && conflicts_.InConflict(static_cast<int32_t>(slot)); }
   // Lines the alert adds to the slot's data block: the CPA line, or none.
   int32_t CpaLines(uint32_t slot) const { return InConflict(slot) ? 1 : 0; }
   float CpaSeconds(uint32_t slot) const { return conflicts_.CpaSeconds(static_cast<int32_t>(slot)); }
   // A target in conflict is drawn in the alert's red, whatever its band.
-  Ink InkOf(uint32_t slot, Ink bandInk, const ScopeResources& resources) const {
-    if (!InConflict(slot)) return bandInk;
-    return {resources.alertPen.get(), resources.alertBrush.get()};
-  }
+  Ink InkOf(uint32_t slot, Ink bandInk) const { return InConflict(slot) ? ink_.TargetInk() : bandInk; }
 
   // A thin red line for each pair, under the targets.
-  void DrawPairs(gdi::GraphicsRecord& element, const Viewport& viewport, const TargetPlaces& places,
-                 const ScopeResources& resources) const;
+  void DrawPairs(gdi::GraphicsRecord& element, const Viewport& viewport, const TargetPlaces& places) const;
 
   // This frame's conflicts: ids are slots, and the own aircraft's two.
   const ConflictDetector& Detector() const { return conflicts_; }
@@ -68,6 +66,7 @@ class ConflictAlert {
   uint32_t SteadyGeneration(const TrafficList& traffic, double variationDegrees);
 
   bool on_ = false;
+  AlertInk ink_;
   ConflictDetector conflicts_;
   OwnClimb ownClimb_;
   // What tells that the AI traffic is unchanged since its conflicts were

@@ -89,8 +89,7 @@ void Targets::DrawTarget(const Scene& scene, const ShownTarget& shown) {
 
 Ink Targets::InkOf(const Scene& scene, uint32_t slot, int band) {
   const ScopeResources& resources = scene.resources;
-  return scene.alert.InkOf(slot, {resources.altitudePens[band].get(), resources.altitudeBrushes[band].get()},
-                           resources);
+  return scene.alert.InkOf(slot, {resources.altitudePens[band].get(), resources.altitudeBrushes[band].get()});
 }
 
 // The target's past positions, newest first, as small dots in its band's

@@ -396,9 +396,10 @@ TEST(Resources, MissingRecordMemorySkipsOnlyThatMember) {
   EXPECT_EQ(Made("GdipCreatePen2").size(), 6u);
 }
 
-TEST(Resources, TeardownReleasesInMemberOrder) {
-  ScopeHarness harness;
-  ASSERT_TRUE(harness.Frame());
+// What the scope's teardown deletes, in order: the graphics objects and
+// GDI+'s shutdown by name, the pens, brushes, fonts and formats made on
+// the frames before by their descriptions.
+std::vector<std::string> ReleasedOnTeardown(ScopeHarness& harness) {
   std::vector<const void*> members;
   for (const char* name : {"GdipCreateSolidFill", "GdipCreatePen2", "GdipCreateFont", "GdipCreateStringFormat"}) {
     for (const void* handle : Made(name)) members.push_back(handle);
@@ -419,6 +420,13 @@ TEST(Resources, TeardownReleasesInMemberOrder) {
       if (members[i] == call.handles[0]) released.push_back(descriptions[i]);
     }
   }
+  return released;
+}
+
+TEST(Resources, TeardownReleasesInMemberOrder) {
+  ScopeHarness harness;
+  ASSERT_TRUE(harness.Frame());
+  const std::vector<std::string> released = ReleasedOnTeardown(harness);
   const std::vector<std::string> expected = {
       "GdipDeleteGraphics", "pen FFFF6E00 2.0", "pen FFFF9600 2.0", "pen FFFFC800 2.0", "pen FFFFFF00 2.0",
       "pen FFC8FF00 2.0",   "pen FFB4B4B4 2.0", "pen FF00FFFF 2.0", "brush FFFF6E00",   "brush FFFF9600",
@@ -427,6 +435,25 @@ TEST(Resources, TeardownReleasesInMemberOrder) {
   };
   EXPECT_EQ(released, expected);
   EXPECT_EQ(fake::CountOf("GdipFree"), 19u);  // the graphics record and the 18 members
+}
+
+// The conflict alert's red, made on the first frame that shows the alert,
+// goes after all the others and before GDI+ is shut down: its pen (at the
+// trace width the frames left it), its thin pair pen, then its brush.
+TEST(Resources, TeardownReleasesTheAlertsRedLast) {
+  ScopeHarness harness;
+  harness.SetZoom(13);
+  harness.host.SetVariable("Pelmora_ConflictAlert", 1.0);
+  ASSERT_TRUE(harness.Frame());
+  harness.parameters.thickness = 3.0;
+  ASSERT_TRUE(harness.Frame());
+  const std::vector<std::string> released = ReleasedOnTeardown(harness);
+  ASSERT_GE(released.size(), 4u);
+  const std::vector<std::string> last(released.end() - 4, released.end());
+  EXPECT_EQ(last,
+            (std::vector<std::string>{"pen FFFF0000 3.0", "pen FFFF0000 1.0", "brush FFFF0000", "GdiplusShutdown"}));
+  EXPECT_EQ(released.size(), 23u);  // the 20 of a scope without the alert, and the alert's three
+  EXPECT_EQ(fake::CountOf("GdipFree"), 22u);
 }
 
 TEST(Resources, ScopeWithoutAFrameHasNothingToRelease) {
