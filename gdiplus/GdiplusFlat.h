@@ -45,6 +45,9 @@ enum TextRenderingHint : int32_t { TextRenderingHintAntiAlias = 4 };
 enum CompositingMode : int32_t { CompositingModeSourceOver = 0, CompositingModeSourceCopy = 1 };
 enum StringAlignment : int32_t { StringAlignmentNear = 0, StringAlignmentCenter = 1 };
 enum FontStyle : int32_t { FontStyleRegular = 0 };
+// A path's point types: a figure starts, a line runs to the point, and a
+// flag on a figure's last point closes it.
+enum PathPointType : uint8_t { PathPointTypeStart = 0, PathPointTypeLine = 1, PathPointTypeCloseSubpath = 0x80 };
 
 constexpr int32_t kPixelFormat32bppArgb = 0x26200A;
 // Premultiplied ARGB: GDI+ draws straight into a caller's buffer of this format.
@@ -124,6 +127,7 @@ struct GpFontCollection;
 struct GpStringFormat;
 struct GpMatrix;
 struct GpImage;
+struct GpPath;
 using GpBitmap = GpImage;
 
 }  // namespace gdip
@@ -186,6 +190,14 @@ gdip::Status GDIP_API GdipMeasureString(gdip::GpGraphics* graphics, const gdip::
                                         const gdip::GpFont* font, const gdip::RectF* layout,
                                         const gdip::GpStringFormat* format, gdip::RectF* boundingBox,
                                         int32_t* codepointsFitted, int32_t* linesFilled);
+
+// A path of figures from points and their types (PathPointType), drawn or
+// filled whole in one call.
+gdip::Status GDIP_API GdipCreatePath2(const gdip::PointF* points, const uint8_t* types, int32_t count,
+                                      gdip::FillMode mode, gdip::GpPath** path);
+gdip::Status GDIP_API GdipDeletePath(gdip::GpPath* path);
+gdip::Status GDIP_API GdipDrawPath(gdip::GpGraphics* graphics, gdip::GpPen* pen, gdip::GpPath* path);
+gdip::Status GDIP_API GdipFillPath(gdip::GpGraphics* graphics, gdip::GpBrush* brush, gdip::GpPath* path);
 
 gdip::Status GDIP_API GdipCreateMatrix(gdip::GpMatrix** matrix);
 gdip::Status GDIP_API GdipDeleteMatrix(gdip::GpMatrix* matrix);

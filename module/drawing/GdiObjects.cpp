@@ -123,6 +123,20 @@ RectF GraphicsRecord::MeasureText(const Char* text, int32_t length, const FontRe
   return box;
 }
 
+Status GraphicsRecord::DrawPath(const PenRecord* pen, const PathRecord& path) {
+  return Note(GdipDrawPath(handle, HandleOf(pen), path.handle));
+}
+Status GraphicsRecord::FillPath(const BrushRecord* brush, const PathRecord& path) {
+  return Note(GdipFillPath(handle, HandleOf(brush), path.handle));
+}
+
+PathRecord::PathRecord(const PointF* points, const uint8_t* types, int32_t count) {
+  Note(GdipCreatePath2(points, types, count, FillModeAlternate, &handle));
+}
+PathRecord::~PathRecord() {
+  if (handle != nullptr) GdipDeletePath(handle);
+}
+
 MatrixRecord::MatrixRecord() { Note(GdipCreateMatrix(&handle)); }
 MatrixRecord::~MatrixRecord() {
   if (handle != nullptr) GdipDeleteMatrix(handle);

@@ -48,6 +48,8 @@ struct StringFormatRecord : Record<gdip::GpStringFormat> {
   gdip::Status SetAlign(gdip::StringAlignment align);
 };
 
+class PathRecord;
+
 // What a control character in a text is shown as.
 constexpr gdip::Char kControlStandIn = '?';
 
@@ -64,6 +66,8 @@ struct GraphicsRecord : Record<gdip::GpGraphics> {
   gdip::Status DrawPolygon(const PenRecord* pen, const gdip::PointF* points, int32_t count);
   gdip::Status FillPolygon(const BrushRecord* brush, const gdip::PointF* points, int32_t count);
   gdip::Status DrawEllipse(const PenRecord* pen, float x, float y, float width, float height);
+  gdip::Status DrawPath(const PenRecord* pen, const PathRecord& path);
+  gdip::Status FillPath(const BrushRecord* brush, const PathRecord& path);
   gdip::Status FillEllipse(const BrushRecord* brush, float x, float y, float width, float height);
   // Text whose layout rectangle is the origin with no size: no wrapping or
   // clipping; a format's alignment applies about the origin, and without a
@@ -88,6 +92,18 @@ struct GraphicsRecord : Record<gdip::GpGraphics> {
   // DrawText lays them out; an empty box when GDI+ gives none.
   gdip::RectF MeasureText(const gdip::Char* text, int32_t length, const FontRecord* font,
                           const StringFormatRecord* format);
+};
+
+// A path made whole for one drawing routine from points and their types
+// (gdip::PathPointType): its figures are drawn or filled in one call each.
+// The path is deleted when the routine leaves; the handle is null when GDI+
+// made none (lastStatus says why).
+class PathRecord : public Record<gdip::GpPath> {
+ public:
+  PathRecord(const gdip::PointF* points, const uint8_t* types, int32_t count);
+  ~PathRecord();
+  PathRecord(const PathRecord&) = delete;
+  PathRecord& operator=(const PathRecord&) = delete;
 };
 
 // A world transform of a scale prepended by a translation, as the frame

@@ -2,9 +2,13 @@
 // the host to the one panel callback; the scope lives elsewhere.
 #include "Exports.h"
 
+#include <memory>
+
 #include "Callbacks.h"
 #include "core/ModuleState.h"
 #include "host/PanelServices.h"
+#include "scope/map/MapSource.h"
+#include "sectors/MapLoad.h"
 
 using pelmora::exports::kCallbackName;
 using pelmora::exports::ScopePanelCallback;
@@ -18,6 +22,8 @@ const pelmora::host::PanelServiceTable* Panels = nullptr;
 
 namespace {
 ScopePanelCallback* panelCallback = nullptr;
+// The map from the folder beside the module, read once at start.
+std::unique_ptr<pelmora::sectors::LoadedMap> sectorMap;
 }  // namespace
 
 extern "C" void module_init(void) {
@@ -27,6 +33,8 @@ extern "C" void module_init(void) {
   panelCallback = ScopePanelCallback::Create();
   if (panelCallback == nullptr) return;
   pelmora::host::RegisterNamedCallback(kCallbackName, panelCallback);
+  if (!sectorMap) sectorMap = pelmora::sectors::LoadMapBesideModule(reinterpret_cast<const void*>(&module_init));
+  pelmora::UseSectorMap(sectorMap.get());
 }
 
 // The module's reference goes first; references the host still holds keep
@@ -37,6 +45,8 @@ extern "C" void module_deinit(void) {
     panelCallback = nullptr;
   }
   if (pelmora::host::Services() != nullptr) pelmora::host::RegisterNamedCallback(kCallbackName, nullptr);
+  pelmora::UseSectorMap(nullptr);
+  sectorMap.reset();
 }
 
 #if defined(_WIN32)

@@ -6,6 +6,7 @@
 #include "core/Numeric.h"
 #include "drawing/ElementSize.h"
 #include "scope/frame/ZoomSteps.h"
+#include "scope/map/MapSource.h"
 
 namespace pelmora {
 
@@ -56,8 +57,10 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   gdi::GraphicsRecord& graphics = StartDrawing(drawn);
   if (!drawn) return;
 
+  const bool mapDrawn = DrawMap();
   if (parameters_.RangeRings()) {
-    background_.DrawRings(graphics, {inputs_, viewport_, resources_, parameters_.BckThickness()}, clearPending_);
+    background_.DrawRings(graphics, {inputs_, viewport_, resources_, parameters_.BckThickness(), !mapDrawn},
+                          clearPending_);
   }
   ClearIfPending();
   if (parameters_.Sweep()) Background::DrawSweep(graphics, resources_);
@@ -186,6 +189,16 @@ void ScopeView::DrawTraffic() {
   }
   if (options.conflictAlert) alert_.DrawPairs(element, viewport_, targets_.Places());
   targets_.DrawShown(scene);
+}
+
+// The map moves under the rings whenever the own aircraft does, so while it
+// is shown the rings are drawn over it directly instead of copied.
+bool ScopeView::DrawMap() {
+  const sectors::LoadedMap* map = SectorMapInUse();
+  if (!MapLayer::Shows(inputs_) || map == nullptr) return false;
+  ClearIfPending();
+  map_.Draw(*Graphics(), {inputs_, viewport_, resources_}, *map);
+  return true;
 }
 
 void ScopeView::ClearIfPending() { pelmora::ClearIfPending(*Graphics(), clearPending_); }

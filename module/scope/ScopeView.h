@@ -21,6 +21,7 @@
 #include "scope/frame/ScopeOptions.h"
 #include "scope/frame/ScopeRotation.h"
 #include "scope/frame/Viewport.h"
+#include "scope/map/MapLayer.h"
 #include "scope/targets/Targets.h"
 #include "scope/tools/MeasuringTools.h"
 #include "scope/tracks/ShownTargets.h"
@@ -75,6 +76,8 @@ class ScopeView {
   void PickTextDrawer();
 
   void ClearIfPending();
+  // The map under everything else, after the clear; true when it was drawn.
+  bool DrawMap();
 
   // The tracks follow every listed target while an option needs them.
   void ObserveTraffic();
@@ -99,6 +102,8 @@ class ScopeView {
   // The widest the trace pens have been made or set: what culling allows
   // for, since a width change that GDI+ refused leaves a pen wider.
   float widestTrace_ = 0.0f;
+  // The map's pens and brushes are deleted with it, before GDI+ goes.
+  MapLayer map_;
   gdi::TextCache textCache_;
   gdi::DirectText directText_;
   // The data blocks' lines go through the cache with fast text, directly

@@ -102,6 +102,11 @@ class Entry {
     call->text.assign(text, end);
     return *this;
   }
+  Entry& Types(const uint8_t* types, int32_t count) {
+    if (Call* call = Recorded(); call != nullptr && types != nullptr && count > 0)
+      call->types.assign(types, types + count);
+    return *this;
+  }
   Entry& Points(const PointF* points, int32_t count) {
     if (Call* call = Recorded(); call != nullptr && points != nullptr && count > 0)
       call->points.assign(points, points + count);
@@ -509,6 +514,28 @@ Status GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align) {
 Status GdipDrawLine(GpGraphics* graphics, GpPen* pen, Real x1, Real y1, Real x2, Real y2) {
   return Plain("GdipDrawLine", {graphics, pen}, Live(graphics, Kind::Graphics) && Live(pen, Kind::Pen),
                {x1, y1, x2, y2});
+}
+
+// A path is made whole from its points and types; its figures each start
+// with a start point, as GDI+ requires.
+Status GdipCreatePath2(const PointF* points, const uint8_t* types, int32_t count, FillMode mode, GpPath** path) {
+  Entry entry("GdipCreatePath2");
+  entry.Args({double(count), double(mode)}).Points(points, count).Types(types, count);
+  const bool valid = points != nullptr && types != nullptr && count > 0 && (types[0] & 0x7F) == PathPointTypeStart;
+  Create(entry, valid, path, Kind::Path);
+  return entry.Returned();
+}
+
+Status GdipDeletePath(GpPath* path) { return fake::Delete("GdipDeletePath", path, Kind::Path); }
+
+Status GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path) {
+  return Plain("GdipDrawPath", {graphics, pen, path},
+               Live(graphics, Kind::Graphics) && Live(pen, Kind::Pen) && Live(path, Kind::Path), {});
+}
+
+Status GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
+  return Plain("GdipFillPath", {graphics, brush, path},
+               Live(graphics, Kind::Graphics) && Live(brush, Kind::Brush) && Live(path, Kind::Path), {});
 }
 
 Status GdipDrawPolygon(GpGraphics* graphics, GpPen* pen, const PointF* points, int32_t count) {

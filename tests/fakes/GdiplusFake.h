@@ -24,14 +24,15 @@ struct Call {
                                      // appends the layout X, Y, Width, Height
   std::vector<const void*> handles;  // handle arguments in parameter order
   std::u16string text;               // drawn text (to the length, or to NUL for -1), family names
-  std::vector<gdip::PointF> points;  // polygon points; points as passed to
+  std::vector<gdip::PointF> points;  // polygon and path points; points as passed to
                                      // GdipTransformMatrixPoints, before the transform
+  std::vector<uint8_t> types;        // a path's point types
   const void* result = nullptr;      // the created handle, GdipAlloc's pointer,
                                      // GdiplusStartup's token
   gdip::Status status = gdip::Ok;    // what the call returned
 };
 
-enum class Kind { Graphics, Pen, Brush, Font, FontFamily, StringFormat, Matrix, Bitmap };
+enum class Kind { Graphics, Pen, Brush, Font, FontFamily, StringFormat, Matrix, Bitmap, Path };
 
 // What a handle points to. Only the fields of its kind are meaningful.
 struct FakeObject {

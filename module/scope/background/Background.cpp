@@ -35,8 +35,8 @@ void ClearIfPending(gdi::GraphicsRecord& element, bool& clearPending) {
 
 void Background::DrawRings(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending) {
   const Viewport& viewport = scene.viewport;
-  gdi::BackgroundCache::Plan plan =
-      scene.inputs.options.fastText ? cache_.PlanFor(KeyOf(scene)) : gdi::BackgroundCache::Plan::Direct;
+  gdi::BackgroundCache::Plan plan = scene.inputs.options.fastText && scene.mayCopy ? cache_.PlanFor(KeyOf(scene))
+                                                                                   : gdi::BackgroundCache::Plan::Direct;
   if (plan == gdi::BackgroundCache::Plan::Render) {
     gdi::GraphicsRecord* cache =
         cache_.Begin(viewport.PixelWidth(), viewport.PixelHeight(), viewport.Transform(), viewport.DpiY(), kScopeBlack);

@@ -27,6 +27,9 @@ class Background {
     const Viewport& viewport;
     const ScopeResources& resources;
     double bckThickness;
+    // False while something is drawn under the rings (the map): the kept
+    // bitmap, which replaces every pixel, would cover it.
+    bool mayCopy = true;
   };
 
   // Whether the frame may hold its clear back: with fast text, a background

@@ -48,6 +48,7 @@ ScopeOptions OptionsFromValues(const double (&values)[kOptionVariableCount]) {
   options.ownGroundSpeedKnots = value(V::OwnGroundSpeed);
   options.fastText = value(V::FastText) != 0.0;
   options.ownAltitudeFeet = value(V::OwnAltitude);
+  options.mapLayers = static_cast<int32_t>(value(V::Map));
   return options;
 }
 

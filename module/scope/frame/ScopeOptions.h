@@ -1,6 +1,6 @@
 // Options beyond the scope's original picture: altitude filter, history dots,
 // trend arrows, data-block placement, conflict alert, leader lines in
-// minutes, heading-up and faster text. Each is a named panel variable that a
+// minutes, heading-up, faster text and the map under the traffic. Each is a named panel variable that a
 // gauge sets ("Pelmora_..."; in FSX an L: variable). A variable at 0, or one
 // the gauge never set, leaves its option off, and with every option off the
 // frame draws exactly what it draws without them, call for call.
@@ -32,6 +32,7 @@ enum class OptionVariable : int32_t {
   OwnGroundSpeed,
   FastText,
   OwnAltitude,
+  Map,
   Count
 };
 constexpr int32_t kOptionVariableCount = static_cast<int32_t>(OptionVariable::Count);
@@ -74,9 +75,21 @@ inline constexpr OptionRow kOptions[kOptionVariableCount] = {
     {"Pelmora_OwnGroundSpeed", OptionKind::kNotNegative, 0.0, 0.0, kNoLimit},  // knots
     {"Pelmora_FastText", OptionKind::kSwitch, 0.0, 0.0, 1.0},
     {"Pelmora_OwnAltitude", OptionKind::kAsIs, 0.0, -kNoLimit, kNoLimit},
+    {"Pelmora_Map", OptionKind::kWhole, 0.0, 0.0, 127.0},  // the map's layers (MapLayers)
 };
 
 constexpr const OptionRow& RowOf(OptionVariable variable) { return kOptions[static_cast<int32_t>(variable)]; }
+
+// The map's layers, added together in Pelmora_Map.
+enum MapLayers : int32_t {
+  kMapLines = 1,        // coastlines, boundaries, regions
+  kMapRunways = 2,      // runways and their extended centrelines
+  kMapAirports = 4,     // airport symbols and identifiers
+  kMapNavaids = 8,      // VORs and NDBs
+  kMapFixes = 16,       // fixes
+  kMapProcedures = 32,  // SIDs, STARs, airways
+  kMapLabels = 64,      // the files' labels
+};
 
 struct ScopeOptions {
   // Targets outside floor..ceiling (feet, both inclusive) are hidden; only
@@ -101,6 +114,9 @@ struct ScopeOptions {
   // aircraft's own entry in the AI list instead. 0 (never set): the alert
   // leaves the own aircraft out of those comparisons.
   double ownAltitudeFeet = 0.0;
+  // The map's layers drawn under everything else, a sum of MapLayers; 0:
+  // no map.
+  int32_t mapLayers = 0;
 
   bool AltitudeFilterOn() const { return altitudeCeilingFeet > 0.0; }
   // Whether a target at this altitude passes the altitude filter.

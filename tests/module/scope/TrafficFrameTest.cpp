@@ -135,7 +135,7 @@ TEST_F(TrafficFrameTest, DemoScenarioThroughTheSimulatorsInterface) {
 // own position and the magnetic variation.
 TEST_F(TrafficFrameTest, AFrameReadsEachHostFactOnce) {
   StartDemo();
-  constexpr int kOptionVariables = 15;
+  constexpr int kOptionVariables = 16;
   for (int tool : {0, 1, 4}) {
     harness.host.SetVariable("User_Action", tool);
     DemoFrame();  // the first looks the ids up

@@ -56,6 +56,7 @@ TEST(ScopeOptions, NumbersAreClampedAndNonFiniteIsZero) {
       case V::OwnHeading: return o.ownHeadingDegrees;
       case V::OwnGroundSpeed: return o.ownGroundSpeedKnots;
       case V::OwnAltitude: return o.ownAltitudeFeet;
+      case V::Map: return o.mapLayers;
       default: return kNaN;
     }
   };
@@ -87,6 +88,11 @@ TEST(ScopeOptions, NumbersAreClampedAndNonFiniteIsZero) {
       {V::OwnAltitude, 35000, 35000},    // as written, below the sea too
       {V::OwnAltitude, -200, -200},      //
       {V::OwnAltitude, kNaN, 0},         //
+      {V::Map, 14, 14},                  // runways, airports and navaids
+      {V::Map, 200, 127},                // every layer
+      {V::Map, 6.9, 6},                  //
+      {V::Map, -1, 0},                   // no map
+      {V::Map, kInf, 0},                 //
   };
   for (const Case& c : cases) {
     EXPECT_EQ(read(With(c.variable, c.value), c.variable), c.expected)

@@ -1,0 +1,374 @@
+#include "MapLayer.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <new>
+#include <string_view>
+
+#include "MapPlacement.h"
+#include "MapSource.h"
+#include "scope/frame/Culling.h"
+
+namespace pelmora {
+
+using namespace gdip;
+using sectors::GeoPoint;
+
+namespace {
+
+// The path buffers' room, together: far beyond what the densest frame of a
+// full map needs (32 MiB of map, a sixth of it on the element at once).
+constexpr size_t kBufferLimitBytes = size_t{64} << 20;
+
+// The element's corner lies this many ranges from the centre: what a
+// turned scope can show.
+constexpr double kCornerInRanges = 1.5124;
+
+// Symbols, in design units about their position.
+constexpr float kFixRadius = 6.0f;
+constexpr float kVorRadius = 7.0f;
+constexpr float kNdbHalf = 4.5f;
+constexpr float kAirportRadius = 6.0f;
+constexpr float kSymbolReach = 8.0f;
+// Centreline ticks at 5 and 10 NM, this far to each side.
+constexpr float kTickHalfUnits = 6.0f;
+// Names start right of the symbol; a name's box for keeping names apart.
+constexpr float kNameOffsetUnits = 9.0f;
+constexpr float kCharacterEms = 0.6f;
+constexpr int kNameCharacters = 24;
+
+int32_t LayerOf(sectors::LineKind kind) {
+  switch (kind) {
+    case sectors::LineKind::Geo:
+    case sectors::LineKind::Artcc:
+    case sectors::LineKind::ArtccHigh:
+    case sectors::LineKind::ArtccLow: return kMapLines;
+    default: return kMapProcedures;
+  }
+}
+
+int32_t LayerOf(sectors::SymbolKind kind) {
+  switch (kind) {
+    case sectors::SymbolKind::Airport: return kMapAirports;
+    case sectors::SymbolKind::Fix: return kMapFixes;
+    default: return kMapNavaids;
+  }
+}
+
+int InkOf(sectors::SymbolKind kind) {
+  switch (kind) {
+    case sectors::SymbolKind::Airport: return kInkAirport;
+    case sectors::SymbolKind::Vor: return kInkVor;
+    case sectors::SymbolKind::Ndb: return kInkNdb;
+    default: return kInkFix;
+  }
+}
+
+int RankOf(sectors::SymbolKind kind) {
+  switch (kind) {
+    case sectors::SymbolKind::Airport: return 0;
+    case sectors::SymbolKind::Fix: return 3;
+    default: return 1;
+  }
+}
+
+// The name as GDI+ text, cut to kNameCharacters; bytes beyond ASCII show
+// as '?'. Its length.
+int NameText(std::string_view bytes, Char (&text)[kNameCharacters + 1]) {
+  int length = 0;
+  for (; length < kNameCharacters && length < static_cast<int>(bytes.size()); ++length) {
+    const unsigned char c = static_cast<unsigned char>(bytes[static_cast<size_t>(length)]);
+    text[length] = static_cast<Char>(c < 0x80 ? c : '?');
+  }
+  text[length] = 0;
+  return length;
+}
+
+bool Overlaps(const DesignBox& a, const DesignBox& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+void PathBuffer::Add(PointF p, uint8_t type) {
+  if (!points.Push(p)) return;
+  if (!types.Push(type)) points.PopBack();
+}
+
+void PathBuffer::Close() {
+  if (!types.Empty()) types.Back() = static_cast<uint8_t>(types.Back() | PathPointTypeCloseSubpath);
+  open = false;
+}
+
+MapLayer::MapLayer() : budget_(kBufferLimitBytes) {
+  for (int i = 0; i < MapInks::kInks; ++i) {
+    lines_[i].reset(new (std::nothrow) PathBuffer(budget_));
+    fills_[i].reset(new (std::nothrow) PathBuffer(budget_));
+  }
+}
+
+bool MapLayer::Shows(const FrameInputs& inputs) { return inputs.options.mapLayers != 0 && SectorMapInUse() != nullptr; }
+
+void MapLayer::Draw(gdi::GraphicsRecord& element, const Scene& scene, const sectors::LoadedMap& map) {
+  if (!BeginFrame(scene, map)) return;
+  inks_.Prepare(map.map);
+  if (CullingOn()) {
+    Collect(map);
+  } else {
+    CollectEverything(map);
+  }
+  Flush(element);
+  DrawNames(element, scene);
+}
+
+// The frame's placing; false when the own aircraft's position or the scale
+// cannot place anything.
+bool MapLayer::BeginFrame(const Scene& scene, const sectors::LoadedMap& map) {
+  const OwnPosition& own = scene.inputs.own;
+  unitsPerNm_ = scene.viewport.UnitsPerNm();
+  const float pixelsPerUnit = scene.viewport.Transform().scaleY;
+  if (!(std::fabs(own.latitude) <= 90.0 && std::fabs(own.longitude) <= 360.0 && unitsPerNm_ > 0.0f &&
+        std::isfinite(unitsPerNm_) && pixelsPerUnit > 0.0f && std::isfinite(pixelsPerUnit))) {
+    return false;
+  }
+  map_ = &map.map;
+  ownAt_ = sectors::PointFromDegrees(own.latitude, own.longitude);
+  projection_ = ScopeProjection(own, unitsPerNm_);
+  rotation_ = scene.inputs.rotation;
+  cull_ = &scene.viewport.Cull();
+  layers_ = scene.inputs.options.mapLayers;
+  nmPerPixel_ = 1.0 / (static_cast<double>(unitsPerNm_) * pixelsPerUnit);
+  placedAny_ = false;
+  for (int& count : nameCounts_) count = 0;
+  nameEm_ = 0.0f;
+  if (layers_ & (kMapAirports | kMapNavaids | kMapFixes | kMapLabels)) {
+    gdi::FontRecord* font = scene.resources.labelFont.get();
+    nameEm_ = EmDesignUnits(font != nullptr ? font->Size() : 0.0f, scene.viewport.DpiY());
+  }
+  for (int i = 0; i < MapInks::kInks; ++i) {
+    if (lines_[i]) lines_[i]->Clear();
+    if (fills_[i]) fills_[i]->Clear();
+  }
+  return true;
+}
+
+// What the index finds around the own aircraft, as far as a turned scope's
+// corner and a great circle's bow.
+void MapLayer::Collect(const sectors::LoadedMap& map) {
+  const double rangeNm = Viewport::kDesignHeight * 0.5 / unitsPerNm_;
+  const sectors::GeoBox box = sectors::BoxAround(ownAt_, rangeNm * kCornerInRanges + kBowNm);
+  if (layers_ & kMapLines) map.index.VisitRegions(box, nmPerPixel_, *this);
+  if (layers_ & (kMapLines | kMapProcedures)) map.index.VisitSegments(box, nmPerPixel_, *this);
+  if (layers_ & kMapRunways) map.index.VisitRunways(box, *this);
+  if (layers_ & (kMapAirports | kMapNavaids | kMapFixes)) map.index.VisitSymbols(box, *this);
+  if (layers_ & kMapLabels) map.index.VisitLabels(box, *this);
+}
+
+// The flavour built without culling draws every entry as read, for
+// comparing pictures with the index's and the levels' choice.
+void MapLayer::CollectEverything(const sectors::LoadedMap& map) {
+  const sectors::SectorMap& m = map.map;
+  if (layers_ & kMapLines) {
+    for (const sectors::Region& region : m.Regions()) {
+      Visit(sectors::RegionShape{&region, m.RegionPoints().Data() + region.first, region.count});
+    }
+  }
+  for (const sectors::SegmentRun& run : m.Runs()) {
+    Run(run);
+    for (uint32_t i = 0; i < run.count; ++i) Visit(m.Segments()[run.first + i]);
+  }
+  if (layers_ & kMapRunways) {
+    for (const sectors::Runway& runway : m.Runways()) Visit(runway);
+  }
+  for (const sectors::Symbol& symbol : m.Symbols()) Visit(symbol);
+  if (layers_ & kMapLabels) {
+    for (const sectors::Label& label : m.Labels()) Visit(label);
+  }
+}
+
+bool MapLayer::Place(GeoPoint p, PointF& point) {
+  if (!placedAny_ || p != placedAt_) {
+    placedAny_ = true;
+    placedAt_ = p;
+    placedOk_ = projection_.Project(FixOf(p), placed_);
+    if (placedOk_) placed_ = rotation_.Turned(placed_);
+  }
+  point = placed_;
+  return placedOk_;
+}
+
+void MapLayer::Run(const sectors::SegmentRun& run) {
+  runWanted_ = (layers_ & LayerOf(run.kind)) != 0;
+  runInk_ = inks_.InkOf(run.colour);
+}
+
+// A segment that starts where its ink's last one ended goes on with that
+// figure; one that cannot reach the element ends it.
+void MapLayer::Visit(const sectors::Segment& segment) {
+  PathBuffer* path = lines_[runInk_].get();
+  if (!runWanted_ || path == nullptr) return;
+  const bool goesOn = path->open && path->lastEnd == segment.a;
+  PointF a = path->lastPoint;
+  PointF b;
+  if ((!goesOn && !Place(segment.a, a)) || !Place(segment.b, b) || !MayTouch(LineBounds(a, b, MapInks::kPenWidth))) {
+    path->open = false;
+    return;
+  }
+  if (!goesOn) path->Add(a, PathPointTypeStart);
+  path->Add(b, PathPointTypeLine);
+  path->open = true;
+  path->lastEnd = segment.b;
+  path->lastPoint = b;
+}
+
+// A region's outline placed whole, or not at all.
+void MapLayer::Visit(const sectors::RegionShape& shape) {
+  PathBuffer* path = fills_[inks_.InkOf(shape.region->colour)].get();
+  if (path == nullptr || shape.count < 3) return;
+  const size_t first = path->points.Size();
+  DesignBox box = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+  for (uint32_t i = 0; i < shape.count; ++i) {
+    PointF p;
+    if (!Place(shape.points[i], p)) break;
+    box = {Smaller(box.left, p.X), Smaller(box.top, p.Y), Larger(box.right, p.X), Larger(box.bottom, p.Y)};
+    path->Add(p, i == 0 ? PathPointTypeStart : PathPointTypeLine);
+  }
+  if (path->points.Size() - first != shape.count || !MayTouch(box)) {
+    path->points.Resize(first);
+    path->types.Resize(first);
+    return;
+  }
+  path->Close();
+}
+
+// The runway between its ends, and from each end whose heading the file
+// gives a centreline away from the other end, along the line of the two.
+void MapLayer::Visit(const sectors::Runway& runway) {
+  PathBuffer* path = lines_[kInkRunway].get();
+  PointF ends[2];
+  if (path == nullptr || !Place(runway.ends[0], ends[0]) || !Place(runway.ends[1], ends[1])) return;
+  const float reach = static_cast<float>(sectors::MapIndex::kCentrelineNm) * unitsPerNm_ + kTickHalfUnits;
+  const DesignBox box = {Smaller(ends[0].X, ends[1].X) - reach, Smaller(ends[0].Y, ends[1].Y) - reach,
+                         Larger(ends[0].X, ends[1].X) + reach, Larger(ends[0].Y, ends[1].Y) + reach};
+  if (!MayTouch(box)) return;
+  path->Add(ends[0], PathPointTypeStart);
+  path->Add(ends[1], PathPointTypeLine);
+  path->open = false;
+  for (int i = 0; i < 2; ++i) {
+    if (runway.headingDegrees[i] != 0)
+      AddCentreline(*path, ends[i], {ends[i].X - ends[1 - i].X, ends[i].Y - ends[1 - i].Y});
+  }
+}
+
+// 10 NM from the end along `away`, ticked across at 5 and 10 NM.
+void MapLayer::AddCentreline(PathBuffer& path, PointF end, PointF away) {
+  const float length = std::sqrt(away.X * away.X + away.Y * away.Y);
+  if (!(length > 0.0f)) return;
+  const PointF along = {away.X / length, away.Y / length};
+  const PointF across = {-along.Y * kTickHalfUnits, along.X * kTickHalfUnits};
+  const float unitsPerNm = unitsPerNm_;
+  const auto at = [&](double nm) {
+    const float d = static_cast<float>(nm) * unitsPerNm;
+    return PointF{end.X + along.X * d, end.Y + along.Y * d};
+  };
+  path.Add(end, PathPointTypeStart);
+  path.Add(at(sectors::MapIndex::kCentrelineNm), PathPointTypeLine);
+  for (double nm : {5.0, 10.0}) {
+    const PointF tick = at(nm);
+    path.Add({tick.X - across.X, tick.Y - across.Y}, PathPointTypeStart);
+    path.Add({tick.X + across.X, tick.Y + across.Y}, PathPointTypeLine);
+  }
+}
+
+void MapLayer::Visit(const sectors::Symbol& symbol) {
+  if ((layers_ & LayerOf(symbol.kind)) == 0) return;
+  const int ink = InkOf(symbol.kind);
+  PathBuffer* path = lines_[ink].get();
+  PointF p;
+  if (path == nullptr || !Place(symbol.at, p)) return;
+  if (MayTouch({p.X - kSymbolReach, p.Y - kSymbolReach, p.X + kSymbolReach, p.Y + kSymbolReach})) {
+    AddSymbolShape(*path, p, symbol.kind);
+  }
+  if (symbol.kind != sectors::SymbolKind::Fix || nmPerPixel_ <= kFixNamesNmPerPixel) {
+    AddName({p.X + kNameOffsetUnits, p.Y - kSymbolReach}, symbol.name, ink, RankOf(symbol.kind));
+  }
+}
+
+void MapLayer::Visit(const sectors::Label& label) {
+  PointF p;
+  if (!Place(label.at, p)) return;
+  AddName(p, label.text, inks_.InkOf(label.colour), 2);
+}
+
+// Upright whatever the scope's turn: a triangle for a fix, a hexagon for a
+// VOR, a square for an NDB, an octagon for an airport.
+void MapLayer::AddSymbolShape(PathBuffer& path, PointF p, sectors::SymbolKind kind) {
+  int corners = 8;
+  float radius = kAirportRadius;
+  float turnDegrees = 22.5f;
+  switch (kind) {
+    case sectors::SymbolKind::Fix: corners = 3, radius = kFixRadius, turnDegrees = 0.0f; break;
+    case sectors::SymbolKind::Vor: corners = 6, radius = kVorRadius, turnDegrees = 30.0f; break;
+    case sectors::SymbolKind::Ndb: corners = 4, radius = kNdbHalf * 1.41421356f, turnDegrees = 45.0f; break;
+    default: break;
+  }
+  for (int i = 0; i < corners; ++i) {
+    const double radians = (turnDegrees + 360.0 * i / corners) * 3.14159265358979323846 / 180.0;
+    path.Add(
+        {p.X + radius * static_cast<float>(std::sin(radians)), p.Y - radius * static_cast<float>(std::cos(radians))},
+        i == 0 ? PathPointTypeStart : PathPointTypeLine);
+  }
+  path.Close();
+}
+
+DesignBox MapLayer::NameBox(PointF at, uint32_t characters) const {
+  const uint32_t most = kNameCharacters;
+  const uint32_t shown = characters < most ? characters : most;
+  return {at.X, at.Y, at.X + nameEm_ * kCharacterEms * static_cast<float>(shown), at.Y + nameEm_ * 1.2f};
+}
+
+void MapLayer::AddName(PointF at, sectors::TextRef text, int ink, int rank) {
+  int& count = nameCounts_[rank];
+  if (count == kNameCandidates || text.length == 0 || !MayTouch(NameBox(at, text.length))) return;
+  names_[rank][count++] = {at, text, ink};
+}
+
+// Each ink's fills, then each ink's lines and symbols: one path a call.
+void MapLayer::Flush(gdi::GraphicsRecord& element) {
+  for (int i = 0; i < MapInks::kInks; ++i) {
+    const PathBuffer* path = fills_[i].get();
+    if (path == nullptr || path->points.Empty()) continue;
+    const gdi::PathRecord record(path->points.Data(), path->types.Data(), static_cast<int32_t>(path->points.Size()));
+    element.FillPath(inks_.Brush(i), record);
+  }
+  for (int i = 0; i < MapInks::kInks; ++i) {
+    const PathBuffer* path = lines_[i].get();
+    if (path == nullptr || path->points.Empty()) continue;
+    const gdi::PathRecord record(path->points.Data(), path->types.Data(), static_cast<int32_t>(path->points.Size()));
+    element.DrawPath(inks_.Pen(i), record);
+  }
+}
+
+// Names by rank, as many as the cap allows, each clear of those drawn
+// before it so that it stays readable.
+void MapLayer::DrawNames(gdi::GraphicsRecord& element, const Scene& scene) {
+  const gdi::FontRecord* font = scene.resources.labelFont.get();
+  DesignBox drawn[kMostNames];
+  int drawnCount = 0;
+  for (int rank = 0; rank < kRanks; ++rank) {
+    for (int n = 0; n < nameCounts_[rank]; ++n) {
+      if (drawnCount == kMostNames) return;
+      const Name& name = names_[rank][n];
+      Char text[kNameCharacters + 1];
+      const int length = NameText(map_->Text(name.text), text);
+      const DesignBox box = NameBox(name.at, static_cast<uint32_t>(length));
+      bool clear = true;
+      for (int d = 0; d < drawnCount && clear; ++d) clear = !Overlaps(box, drawn[d]);
+      if (!clear) continue;
+      drawn[drawnCount++] = box;
+      element.DrawText(text, font, name.at, inks_.Brush(name.ink));
+    }
+  }
+}
+
+}  // namespace pelmora

@@ -1,0 +1,137 @@
+// The map under the traffic: the layers Pelmora_Map asks for (MapLayers),
+// drawn after the clear and before the rings, placed by the targets' own
+// projection and turned with heading-up. A frame visits only what the index
+// finds around the own aircraft, at the level of detail for its scale, and
+// leaves out in design units what cannot reach the element; each ink's
+// lines and symbols go to GDI+ as one path (one fill per ink for regions),
+// and names go last, a few per frame.
+//
+// The path buffers grow to what the busiest frame needed and keep that
+// room, so that the steady state allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "MapInks.h"
+#include "drawing/GdiObjects.h"
+#include "drawing/ScopeResources.h"
+#include "scope/frame/FrameInputs.h"
+#include "scope/frame/GeoProjection.h"
+#include "scope/frame/Viewport.h"
+#include "sectors/MapLoader.h"
+
+namespace pelmora {
+
+// The figures of one ink's path: points and their types, and where the
+// last figure ended, so that a segment that starts there goes on with it.
+struct PathBuffer {
+  explicit PathBuffer(sectors::MemoryBudget& budget) : points(budget), types(budget) {}
+  void Clear() {
+    points.Clear();
+    types.Clear();
+    open = false;
+  }
+  void Add(gdip::PointF p, uint8_t type);
+  // The last figure is closed (a symbol, a region).
+  void Close();
+
+  sectors::FlatArray<gdip::PointF> points;
+  sectors::FlatArray<uint8_t> types;
+  bool open = false;  // the last figure ends at lastEnd and may go on
+  sectors::GeoPoint lastEnd;
+  gdip::PointF lastPoint = {0.0f, 0.0f};
+};
+
+class MapLayer final : sectors::SegmentVisitor,
+                       sectors::EntryVisitor<sectors::Symbol>,
+                       sectors::EntryVisitor<sectors::Runway>,
+                       sectors::EntryVisitor<sectors::RegionShape>,
+                       sectors::EntryVisitor<sectors::Label> {
+ public:
+  struct Scene {
+    const FrameInputs& inputs;
+    const Viewport& viewport;
+    const ScopeResources& resources;
+  };
+
+  // At most this many names a frame; fixes' names only at scales of at
+  // most kFixNamesNmPerPixel.
+  static constexpr int kMostNames = 24;
+  static constexpr double kFixNamesNmPerPixel = 0.12;
+  // A long segment's great circle bows out of its latitude-longitude box:
+  // the query box is grown by this much.
+  static constexpr double kBowNm = 5.0;
+
+  MapLayer();
+  MapLayer(const MapLayer&) = delete;
+  MapLayer& operator=(const MapLayer&) = delete;
+
+  // Whether this frame shows the map.
+  static bool Shows(const FrameInputs& inputs);
+  // The layers of inputs.options.mapLayers onto the element. The pens and
+  // brushes are made on the first call.
+  void Draw(gdi::GraphicsRecord& element, const Scene& scene, const sectors::LoadedMap& map);
+
+ private:
+  struct Name {
+    gdip::PointF at;
+    sectors::TextRef text;
+    int ink;
+  };
+  // Names are drawn by rank: airports, navaids, labels, fixes; the first
+  // kNameCandidates of each rank that may reach the element are kept.
+  static constexpr int kRanks = 4;
+  static constexpr int kNameCandidates = 64;
+
+  bool BeginFrame(const Scene& scene, const sectors::LoadedMap& map);
+  void Collect(const sectors::LoadedMap& map);
+  void CollectEverything(const sectors::LoadedMap& map);
+  void Flush(gdi::GraphicsRecord& element);
+  void DrawNames(gdi::GraphicsRecord& element, const Scene& scene);
+
+  // A position in scope coordinates, turned with the scope; false when the
+  // projection cannot place it.
+  bool Place(sectors::GeoPoint p, gdip::PointF& point);
+  bool MayTouch(const DesignBox& box) const { return cull_->MayTouch(box); }
+  void AddSymbolShape(PathBuffer& path, gdip::PointF p, sectors::SymbolKind kind);
+  void AddCentreline(PathBuffer& path, gdip::PointF end, gdip::PointF away);
+  void AddName(gdip::PointF at, sectors::TextRef text, int ink, int rank);
+  DesignBox NameBox(gdip::PointF at, uint32_t characters) const;
+
+  void Run(const sectors::SegmentRun& run) override;
+  void Visit(const sectors::Segment& segment) override;
+  void Visit(const sectors::Symbol& symbol) override;
+  void Visit(const sectors::Runway& runway) override;
+  void Visit(const sectors::RegionShape& shape) override;
+  void Visit(const sectors::Label& label) override;
+
+  sectors::MemoryBudget budget_;  // first: the buffers charge it
+  MapInks inks_;
+  // Null where no room could be had: that ink is then not drawn.
+  std::unique_ptr<PathBuffer> lines_[MapInks::kInks];
+  std::unique_ptr<PathBuffer> fills_[MapInks::kInks];
+  Name names_[kRanks][kNameCandidates] = {};
+  int nameCounts_[kRanks] = {};
+  float nameEm_ = 0.0f;  // the label font's em in design units, this frame
+
+  // This frame's placing.
+  const sectors::SectorMap* map_ = nullptr;
+  sectors::GeoPoint ownAt_;
+  ScopeProjection projection_;
+  ScopeRotation rotation_;
+  const CullWindow* cull_ = nullptr;
+  float unitsPerNm_ = 0.0f;
+  int32_t layers_ = 0;
+  double nmPerPixel_ = 0.0;
+  // The current run's: drawn or not, and its ink.
+  bool runWanted_ = false;
+  int runInk_ = kInkNoColour;
+  // The last position placed, which the next segment mostly starts at.
+  sectors::GeoPoint placedAt_;
+  gdip::PointF placed_ = {0.0f, 0.0f};
+  bool placedOk_ = false;
+  bool placedAny_ = false;
+};
+
+}  // namespace pelmora
