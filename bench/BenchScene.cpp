@@ -24,7 +24,6 @@ class Lcg {
   uint32_t state_;
 };
 
-constexpr sim::GeoPoint kOwnPosition = {47.45, 8.55};
 constexpr double kTrafficRadiusNm = 28.0;  // step 13's 20 NM times 1.4
 // Just inside the radius, so rounding never drops a target from the list.
 constexpr double kTrafficWithinNm = 27.5;

@@ -24,6 +24,8 @@
 namespace bench {
 
 constexpr double kSecondsPerFrame = 1.0 / 18.0;
+// Where the own aircraft starts.
+constexpr sim::GeoPoint kOwnPosition = {47.45, 8.55};
 constexpr int kZoomStep = 13;  // 20 NM to the top edge; traffic radius 28 NM
 constexpr int kToolRangeBetweenPoints = 3;
 

@@ -1,13 +1,16 @@
 #include "MapScene.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 namespace bench {
 
 namespace {
 
-constexpr double kCentreLat = 46.5, kCentreLon = 2.5;
 constexpr double kPi = 3.14159265358979323846;
 
 class Lcg {
@@ -50,12 +53,13 @@ void Segment(std::string& out, double lat0, double lon0, double lat1, double lon
 // Chains of steps of `stepNm` wandering from random starts within the
 // country, `segments` in all, `perChain` at a time, turning up to `turn`
 // radians a step.
-void Chains(std::string& out, Lcg& random, int segments, int perChain, double stepNm, double turn, const char* colour) {
+void Chains(std::string& out, Lcg& random, const MapSize& size, int segments, int perChain, double stepNm, double turn,
+            const char* colour) {
   double lat = 0, lon = 0, heading = 0;
   for (int i = 0; i < segments; ++i) {
     if (i % perChain == 0) {
-      lat = kCentreLat + random.Between(-4.5, 4.5);
-      lon = kCentreLon + random.Between(-6.0, 6.0);
+      lat = size.centreLat + random.Between(-4.5, 4.5);
+      lon = size.centreLon + random.Between(-6.0, 6.0);
       heading = random.Between(0.0, 2 * kPi);
     }
     heading += random.Between(-turn, turn);
@@ -74,8 +78,8 @@ std::string NationalSectorFile(const MapSize& size) {
   double fixLat[8192], fixLon[8192];
   const int fixes = size.fixes < 8192 ? size.fixes : 8192;
   for (int i = 0; i < fixes; ++i) {
-    fixLat[i] = kCentreLat + random.Between(-4.5, 4.5);
-    fixLon[i] = kCentreLon + random.Between(-6.0, 6.0);
+    fixLat[i] = size.centreLat + random.Between(-4.5, 4.5);
+    fixLon[i] = size.centreLon + random.Between(-6.0, 6.0);
     out += "FX" + std::to_string(i) + ' ';
     Pair(out, fixLat[i], fixLon[i]);
     out += '\n';
@@ -83,7 +87,7 @@ std::string NationalSectorFile(const MapSize& size) {
   out += "[AIRPORT]\n";
   std::string runways = "[RUNWAY]\n";
   for (int i = 0; i < size.airports; ++i) {
-    const double lat = kCentreLat + random.Between(-4.5, 4.5), lon = kCentreLon + random.Between(-6.0, 6.0);
+    const double lat = size.centreLat + random.Between(-4.5, 4.5), lon = size.centreLon + random.Between(-6.0, 6.0);
     out += "AP" + std::to_string(i) + " 118.100 ";
     Pair(out, lat, lon);
     out += " D\n";
@@ -98,16 +102,16 @@ std::string NationalSectorFile(const MapSize& size) {
   out += runways + "[VOR]\n";
   for (int i = 0; i < 400; ++i) {
     out += "VR" + std::to_string(i) + " 113.450 ";
-    Pair(out, kCentreLat + random.Between(-4.5, 4.5), kCentreLon + random.Between(-6.0, 6.0));
+    Pair(out, size.centreLat + random.Between(-4.5, 4.5), size.centreLon + random.Between(-6.0, 6.0));
     out += '\n';
   }
   out += "[GEO]\n";
   // A coastline of 4,000 NM in 0.04 NM steps, 4,000 NM of boundaries in
   // 0.2 NM steps, ground layouts of 0.4 NM in 0.01 NM steps.
-  Chains(out, random, size.coastSegments, 5000, 0.04, 0.15, "coast");
-  Chains(out, random, size.groundSegments, 40, 0.01, 0.8, "ground");
+  Chains(out, random, size, size.coastSegments, 5000, 0.04, 0.15, "coast");
+  Chains(out, random, size, size.groundSegments, 40, 0.01, 0.8, "ground");
   out += "[ARTCC]\n";
-  Chains(out, random, size.boundarySegments, 1000, 0.2, 0.05, nullptr);
+  Chains(out, random, size, size.boundarySegments, 1000, 0.2, 0.05, nullptr);
   out += "[HIGH AIRWAY]\n";
   // Each airway segment from a fix to one of the nearest few (fixes are
   // 7 NM apart on average, segments some 10 to 40 NM long).
@@ -131,8 +135,28 @@ std::string CoastlineOfBytes(size_t bytes, unsigned seed) {
   Lcg random(seed);
   std::string out = "#define coast 8421376\n[GEO]\n";
   out.reserve(bytes + 200);
-  while (out.size() < bytes) Chains(out, random, 1000, 1000, 0.04, 0.15, "coast");
+  while (out.size() < bytes) Chains(out, random, MapSize(), 1000, 1000, 0.04, 0.15, "coast");
   return out;
+}
+
+std::string ModuleBesideNationalMap(const std::string& modulePath, const MapSize& size) {
+  namespace fs = std::filesystem;
+  static int made = 0;
+  const fs::path folder =
+      fs::temp_directory_path() / ("pelmora-map-module-" + std::to_string(getpid()) + "-" + std::to_string(made++));
+  std::error_code error;
+  fs::create_directories(folder / "Pelmora", error);
+  const fs::path module = folder / fs::path(modulePath).filename();
+  fs::copy_file(modulePath, module, fs::copy_options::overwrite_existing, error);
+  if (error) return "";
+  std::ofstream(folder / "Pelmora" / "national.sct", std::ios::binary) << NationalSectorFile(size);
+  return module.string();
+}
+
+void RemoveMapFolder(const std::string& copiedModulePath) {
+  std::error_code ignored;
+  if (!copiedModulePath.empty())
+    std::filesystem::remove_all(std::filesystem::path(copiedModulePath).parent_path(), ignored);
 }
 
 }  // namespace bench

@@ -27,6 +27,8 @@
 #include "exports/Callbacks.h"
 #include "host/ImportTable.h"
 #include "scope/ScopeView.h"
+#include "scope/map/MapSource.h"
+#include "sectors/MapLoader.h"
 
 namespace {
 
@@ -366,6 +368,37 @@ struct Chain {
   }
 };
 
+// --- the map ----------------------------------------------------------------
+
+// A small map of every layer around the traffic (which stands near 0 N 0 E),
+// read once; each input chooses whether the scopes have it.
+const pelmora::sectors::LoadedMap* FuzzMap() {
+  static const std::unique_ptr<pelmora::sectors::LoadedMap> map = [] {
+    static const char kText[] =
+        "#define blue 16711680\n"
+        "[VOR]\nVOR 113.000 N000.03.00.000 E000.02.00.000\n"
+        "[NDB]\nNB 375.000 S000.02.00.000 E000.01.00.000\n"
+        "[AIRPORT]\nAPT 118.100 N000.00.30.000 E000.00.30.000 D\n"
+        "[RUNWAY]\n09 27 090 270 N000.00.30.000 E000.00.00.000 N000.00.30.000 E000.01.30.000 APT\n"
+        "18 36 000 360 N000.01.00.000 E000.00.45.000 N000.00.00.000 E000.00.45.000 APT\n"
+        "[FIXES]\nFIXA N000.05.00.000 W000.05.00.000\nFIXB S000.05.00.000 E000.05.00.000\n"
+        "[ARTCC]\nBOX N001.00.00.000 W001.00.00.000 N001.00.00.000 E001.00.00.000\n"
+        "BOX N001.00.00.000 E001.00.00.000 S001.00.00.000 E001.00.00.000 blue\n"
+        "[SID]\nDEP 1A VOR VOR FIXA FIXA\n"
+        "[GEO]\nS000.30.00.000 W179.59.00.000 S000.30.00.000 E179.59.00.000 blue\n"
+        "N000.10.00.000 W000.10.00.000 N000.10.00.000 E000.10.00.000 blue\n"
+        "[REGIONS]\nblue S000.10.00.000 W000.10.00.000\n S000.12.00.000 W000.08.00.000\n"
+        " S000.08.00.000 W000.06.00.000\n"
+        "[LABELS]\n\"LAKE\" S000.10.00.000 W000.08.00.000 blue\n";
+    pelmora::sectors::MapLoader loader;
+    loader.BeginFile("fuzz.sct", sizeof kText - 1);
+    loader.Feed(kText, sizeof kText - 1);
+    loader.EndFile(false);
+    return loader.Finish();
+  }();
+  return map.get();
+}
+
 // --- one input ------------------------------------------------------------
 
 struct Run {
@@ -465,6 +498,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
   }
   world.SetVariable(fuzzhost::kZoomStep, 13.0);
+  pelmora::UseSectorMap(in.ConsumeBool() ? FuzzMap() : nullptr);
   world.SetVariable(fuzzhost::kSourceFsAi, 1.0);
   world.SetVariable(fuzzhost::kSourceWexnet, 1.0);
 

@@ -29,7 +29,7 @@ namespace pelmora::gdi {
 class BackgroundCache {
  public:
   static constexpr size_t kMaxBytes = 32u << 20;  // 2,896 x 2,896 pixels
-  static constexpr int kKeyValues = 8;
+  static constexpr int kKeyValues = 12;
 
   // Everything the picture depends on, as numbers compared exactly (NaN
   // never equals itself, so a key holding one is never kept).

@@ -26,6 +26,27 @@ bool TracksWanted(const ScopeOptions& options) {
   return options.historyDots > 0 || options.verticalTrend || options.declutter || options.conflictAlert;
 }
 
+// The map as what the background draws under the rings.
+class MapUnderlay final : public Background::Underlay {
+ public:
+  MapUnderlay(MapLayer& layer, const MapLayer::Scene& scene, const sectors::LoadedMap* map)
+      : layer_(layer), scene_(scene), map_(map) {}
+  void Draw(gdi::GraphicsRecord& graphics) override {
+    if (map_ != nullptr) layer_.Draw(graphics, scene_, *map_);
+  }
+  void Key(double (&values)[kKeyValues]) const override {
+    values[0] = static_cast<double>(reinterpret_cast<uintptr_t>(map_));
+    values[1] = static_cast<double>(scene_.inputs.options.mapLayers);
+    values[2] = scene_.inputs.own.latitude;
+    values[3] = scene_.inputs.own.longitude;
+  }
+
+ private:
+  MapLayer& layer_;
+  const MapLayer::Scene scene_;
+  const sectors::LoadedMap* map_;
+};
+
 }  // namespace
 
 ScopeView::ScopeView() { traffic_.reset(new (std::nothrow) TrafficList()); }
@@ -57,11 +78,7 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   gdi::GraphicsRecord& graphics = StartDrawing(drawn);
   if (!drawn) return;
 
-  const bool mapDrawn = DrawMap();
-  if (parameters_.RangeRings()) {
-    background_.DrawRings(graphics, {inputs_, viewport_, resources_, parameters_.BckThickness(), !mapDrawn},
-                          clearPending_);
-  }
+  DrawBackground(graphics);
   ClearIfPending();
   if (parameters_.Sweep()) Background::DrawSweep(graphics, resources_);
   if (inputs_.options.headingUp) Background::DrawOwnMark(graphics, resources_);
@@ -191,14 +208,19 @@ void ScopeView::DrawTraffic() {
   targets_.DrawShown(scene);
 }
 
-// The map moves under the rings whenever the own aircraft does, so while it
-// is shown the rings are drawn over it directly instead of copied.
-bool ScopeView::DrawMap() {
-  const sectors::LoadedMap* map = SectorMapInUse();
-  if (!MapLayer::Shows(inputs_) || map == nullptr) return false;
-  ClearIfPending();
-  map_.Draw(*Graphics(), {inputs_, viewport_, resources_}, *map);
-  return true;
+// The map lies under the rings: with them in the kept background (its key
+// then holds the map's layers and the own aircraft's position, so that the
+// copy is the map of this very position), or drawn before them.
+void ScopeView::DrawBackground(gdi::GraphicsRecord& graphics) {
+  const sectors::LoadedMap* map = MapLayer::Shows(inputs_) ? SectorMapInUse() : nullptr;
+  MapUnderlay underlay(map_, {inputs_, viewport_, resources_}, map);
+  if (parameters_.RangeRings()) {
+    background_.DrawRings(graphics, {inputs_, viewport_, resources_, parameters_.BckThickness()}, clearPending_,
+                          map != nullptr ? &underlay : nullptr);
+  } else if (map != nullptr) {
+    ClearIfPending();
+    underlay.Draw(graphics);
+  }
 }
 
 void ScopeView::ClearIfPending() { pelmora::ClearIfPending(*Graphics(), clearPending_); }

@@ -76,8 +76,8 @@ class ScopeView {
   void PickTextDrawer();
 
   void ClearIfPending();
-  // The map under everything else, after the clear; true when it was drawn.
-  bool DrawMap();
+  // The map, after the clear, and the rings over it.
+  void DrawBackground(gdi::GraphicsRecord& graphics);
 
   // The tracks follow every listed target while an option needs them.
   void ObserveTraffic();

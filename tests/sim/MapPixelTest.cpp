@@ -108,7 +108,10 @@ const Scene kScenes[] = {{9, false}, {13, false}, {17, false}, {20, false}, {13,
 
 // Every scene's frame by one module, the traffic hidden, every layer on;
 // with the map off too when asked.
-std::vector<std::vector<uint32_t>> Frames(const std::string& module, int width, int height, double mapLayers) {
+// Four frames a scene, the last kept: time for fast text to keep the
+// background with the map in it.
+std::vector<std::vector<uint32_t>> Frames(const std::string& module, int width, int height, double mapLayers,
+                                          double fastText = 0.0, double knots = 180.0) {
   sim::Options options;
   options.width = width;
   options.height = height;
@@ -123,11 +126,13 @@ std::vector<std::vector<uint32_t>> Frames(const std::string& module, int width, 
   host.SetVariable("SourceWEXNET", 0.0);
   host.SetVariable("Pelmora_Map", mapLayers);
   host.SetVariable("Pelmora_HeadingUp", 0.0);
+  host.SetVariable("Pelmora_FastText", fastText);
   simulation->Traffic().Model().State().own.headingTrue = 70.0;
+  simulation->Traffic().Model().State().own.groundSpeedKnots = knots;
   for (const Scene& scene : kScenes) {
     host.SetVariable("ZoomStep0", scene.zoomStep);
     host.SetVariable("Pelmora_HeadingUp", scene.headingUp ? 1.0 : 0.0);
-    simulation->Frame();
+    for (int i = 0; i < 4; ++i) simulation->Frame();
     frames.push_back(simulation->Surface().ReadPixels());
   }
   return frames;
@@ -196,6 +201,20 @@ TEST(MapPixels, IndexLevelsAndCullingDrawWhatDrawingEverythingDraws) {
       EXPECT_LE(missing, 10) << name;
       EXPECT_LE(extra, 10) << name;
     }
+  }
+}
+
+// With fast text, a standing own aircraft's map is kept with the rings and
+// copied: the copy gives the pixels of the map drawn directly, to the last
+// bit.
+TEST(MapPixels, TheKeptMapGivesTheDirectPixels) {
+  const MapFolder folder;
+  const auto direct = Frames(folder.ModuleFile(), 626, 552, 127, 0.0, 0.0);
+  const auto kept = Frames(folder.ModuleFile(), 626, 552, 127, 1.0, 0.0);
+  ASSERT_EQ(kept.size(), direct.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_GT(LitPixels(direct[i]), 10000) << "scene " << i;
+    EXPECT_EQ(ComparePixels(kept[i], direct[i]).pixels, 0) << "scene " << i;
   }
 }
 

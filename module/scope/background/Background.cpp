@@ -33,14 +33,15 @@ void ClearIfPending(gdi::GraphicsRecord& element, bool& clearPending) {
   clearPending = false;
 }
 
-void Background::DrawRings(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending) {
+void Background::DrawRings(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending, Underlay* underlay) {
   const Viewport& viewport = scene.viewport;
-  gdi::BackgroundCache::Plan plan = scene.inputs.options.fastText && scene.mayCopy ? cache_.PlanFor(KeyOf(scene))
-                                                                                   : gdi::BackgroundCache::Plan::Direct;
+  gdi::BackgroundCache::Plan plan =
+      scene.inputs.options.fastText ? cache_.PlanFor(KeyOf(scene, underlay)) : gdi::BackgroundCache::Plan::Direct;
   if (plan == gdi::BackgroundCache::Plan::Render) {
     gdi::GraphicsRecord* cache =
         cache_.Begin(viewport.PixelWidth(), viewport.PixelHeight(), viewport.Transform(), viewport.DpiY(), kScopeBlack);
     if (cache != nullptr) {
+      if (underlay != nullptr) underlay->Draw(*cache);
       DrawRangeRings(*cache, scene);
       DrawAzimuthLines(*cache, scene);
       cache_.Keep();
@@ -53,20 +54,31 @@ void Background::DrawRings(gdi::GraphicsRecord& element, const Scene& scene, boo
     return;
   }
   ClearIfPending(element, clearPending);
+  if (underlay != nullptr) underlay->Draw(element);
   DrawRangeRings(element, scene);
   DrawAzimuthLines(element, scene);
 }
 
 // What the rings, their labels and the azimuth lines are drawn from: the
-// element's size and resolution, the range, the pens' width and the turn.
-// The fonts and colours are made once with the scope.
-gdi::BackgroundCache::Key Background::KeyOf(const Scene& scene) {
+// element's size and resolution, the range, the pens' width and the turn;
+// then the underlay's (all 0 without one). The fonts and colours are made
+// once with the scope.
+gdi::BackgroundCache::Key Background::KeyOf(const Scene& scene, const Underlay* underlay) {
   const Viewport& viewport = scene.viewport;
   const ScopeRotation& rotation = scene.inputs.rotation;
-  return {{static_cast<double>(viewport.PixelWidth()), static_cast<double>(viewport.PixelHeight()),
-           static_cast<double>(viewport.DpiY()), static_cast<double>(scene.inputs.zoomStep),
-           static_cast<double>(viewport.UnitsPerNm()), scene.bckThickness, rotation.Turns() ? 1.0 : 0.0,
-           rotation.UpDegrees()}};
+  gdi::BackgroundCache::Key key = {{static_cast<double>(viewport.PixelWidth()),
+                                    static_cast<double>(viewport.PixelHeight()), static_cast<double>(viewport.DpiY()),
+                                    static_cast<double>(scene.inputs.zoomStep),
+                                    static_cast<double>(viewport.UnitsPerNm()), scene.bckThickness,
+                                    rotation.Turns() ? 1.0 : 0.0, rotation.UpDegrees()}};
+  constexpr int kRingValues = 8;
+  static_assert(kRingValues + Underlay::kKeyValues <= gdi::BackgroundCache::kKeyValues, "the key holds both");
+  if (underlay != nullptr) {
+    double values[Underlay::kKeyValues] = {};
+    underlay->Key(values);
+    for (int i = 0; i < Underlay::kKeyValues; ++i) key.values[kRingValues + i] = values[i];
+  }
+  return key;
 }
 
 // Rings at whole multiples of the step's spacing up to its range, each

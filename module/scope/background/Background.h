@@ -27,9 +27,19 @@ class Background {
     const Viewport& viewport;
     const ScopeResources& resources;
     double bckThickness;
-    // False while something is drawn under the rings (the map): the kept
-    // bitmap, which replaces every pixel, would cover it.
-    bool mayCopy = true;
+  };
+
+  // What is drawn under the rings (the map), into the kept bitmap with them
+  // or onto the element before them; its key values join the rings' in the
+  // kept bitmap's key.
+  class Underlay {
+   public:
+    static constexpr int kKeyValues = 4;
+    virtual void Draw(gdi::GraphicsRecord& graphics) = 0;
+    virtual void Key(double (&values)[kKeyValues]) const = 0;
+
+   protected:
+    ~Underlay() = default;
   };
 
   // Whether the frame may hold its clear back: with fast text, a background
@@ -43,7 +53,7 @@ class Background {
   // the cache, which copies them once they stand still; otherwise, or when
   // the cache cannot help this frame, drawn on the element after the clear
   // still owed.
-  void DrawRings(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending);
+  void DrawRings(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending, Underlay* underlay = nullptr);
 
   // One line at the module-wide sweep angle, which then turns 4 degrees
   // counterclockwise: every scope that draws a sweep advances the same line.
@@ -53,7 +63,7 @@ class Background {
   static void DrawOwnMark(gdi::GraphicsRecord& element, const ScopeResources& resources);
 
  private:
-  static gdi::BackgroundCache::Key KeyOf(const Scene& scene);
+  static gdi::BackgroundCache::Key KeyOf(const Scene& scene, const Underlay* underlay);
   static void DrawRangeRings(gdi::GraphicsRecord& graphics, const Scene& scene);
   static void DrawAzimuthLines(gdi::GraphicsRecord& graphics, const Scene& scene);
 

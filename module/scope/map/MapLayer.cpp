@@ -100,7 +100,7 @@ void PathBuffer::Close() {
   open = false;
 }
 
-MapLayer::MapLayer() : budget_(kBufferLimitBytes) {
+MapLayer::MapLayer() : budget_(kBufferLimitBytes), trig_(SineCosineTable::Once()) {
   for (int i = 0; i < MapInks::kInks; ++i) {
     lines_[i].reset(new (std::nothrow) PathBuffer(budget_));
     fills_[i].reset(new (std::nothrow) PathBuffer(budget_));
@@ -138,7 +138,8 @@ bool MapLayer::BeginFrame(const Scene& scene, const sectors::LoadedMap& map) {
   cull_ = &scene.viewport.Cull();
   layers_ = scene.inputs.options.mapLayers;
   nmPerPixel_ = 1.0 / (static_cast<double>(unitsPerNm_) * pixelsPerUnit);
-  placedAny_ = false;
+  // Frame 0 is no frame's: the entries start with it.
+  if (++frame_ == 0) frame_ = 1;
   for (int& count : nameCounts_) count = 0;
   nameEm_ = 0.0f;
   if (layers_ & (kMapAirports | kMapNavaids | kMapFixes | kMapLabels)) {
@@ -187,14 +188,16 @@ void MapLayer::CollectEverything(const sectors::LoadedMap& map) {
 }
 
 bool MapLayer::Place(GeoPoint p, PointF& point) {
-  if (!placedAny_ || p != placedAt_) {
-    placedAny_ = true;
-    placedAt_ = p;
-    placedOk_ = projection_.Project(FixOf(p), placed_);
-    if (placedOk_) placed_ = rotation_.Turned(placed_);
+  const uint32_t hash = (static_cast<uint32_t>(p.lat) * 0x9E3779B1u) ^ (static_cast<uint32_t>(p.lon) * 0x85EBCA77u);
+  Placed& entry = placed_[hash >> (32 - kPlacedShift)];
+  if (entry.frame != frame_ || entry.at != p) {
+    entry.frame = frame_;
+    entry.at = p;
+    entry.ok = projection_.Project(trig_.FixOf(p), entry.point);
+    if (entry.ok) entry.point = rotation_.Turned(entry.point);
   }
-  point = placed_;
-  return placedOk_;
+  point = entry.point;
+  return entry.ok;
 }
 
 void MapLayer::Run(const sectors::SegmentRun& run) {
@@ -203,14 +206,16 @@ void MapLayer::Run(const sectors::SegmentRun& run) {
 }
 
 // A segment that starts where its ink's last one ended goes on with that
-// figure; one that cannot reach the element ends it.
+// figure; one that cannot reach the element ends it. Placed points are
+// numbers, so their bounds need no check for NaN.
 void MapLayer::Visit(const sectors::Segment& segment) {
   PathBuffer* path = lines_[runInk_].get();
   if (!runWanted_ || path == nullptr) return;
   const bool goesOn = path->open && path->lastEnd == segment.a;
   PointF a = path->lastPoint;
   PointF b;
-  if ((!goesOn && !Place(segment.a, a)) || !Place(segment.b, b) || !MayTouch(LineBounds(a, b, MapInks::kPenWidth))) {
+  if ((!goesOn && !Place(segment.a, a)) || !Place(segment.b, b) ||
+      !MayTouch(CornerBounds(a.X, a.Y, b.X, b.Y, MapInks::kPenWidth))) {
     path->open = false;
     return;
   }
@@ -273,6 +278,7 @@ void MapLayer::AddCentreline(PathBuffer& path, PointF end, PointF away) {
   };
   path.Add(end, PathPointTypeStart);
   path.Add(at(sectors::MapIndex::kCentrelineNm), PathPointTypeLine);
+  if (nmPerPixel_ > kTicksNmPerPixel) return;
   for (double nm : {5.0, 10.0}) {
     const PointF tick = at(nm);
     path.Add({tick.X - across.X, tick.Y - across.Y}, PathPointTypeStart);
@@ -282,6 +288,7 @@ void MapLayer::AddCentreline(PathBuffer& path, PointF end, PointF away) {
 
 void MapLayer::Visit(const sectors::Symbol& symbol) {
   if ((layers_ & LayerOf(symbol.kind)) == 0) return;
+  if (symbol.kind == sectors::SymbolKind::Fix && nmPerPixel_ > kFixSymbolsNmPerPixel) return;
   const int ink = InkOf(symbol.kind);
   PathBuffer* path = lines_[ink].get();
   PointF p;
@@ -301,22 +308,37 @@ void MapLayer::Visit(const sectors::Label& label) {
 }
 
 // Upright whatever the scope's turn: a triangle for a fix, a hexagon for a
-// VOR, a square for an NDB, an octagon for an airport.
-void MapLayer::AddSymbolShape(PathBuffer& path, PointF p, sectors::SymbolKind kind) {
-  int corners = 8;
-  float radius = kAirportRadius;
-  float turnDegrees = 22.5f;
-  switch (kind) {
-    case sectors::SymbolKind::Fix: corners = 3, radius = kFixRadius, turnDegrees = 0.0f; break;
-    case sectors::SymbolKind::Vor: corners = 6, radius = kVorRadius, turnDegrees = 30.0f; break;
-    case sectors::SymbolKind::Ndb: corners = 4, radius = kNdbHalf * 1.41421356f, turnDegrees = 45.0f; break;
-    default: break;
+// VOR, a square for an NDB, an octagon for an airport; corners about the
+// position, worked out once.
+struct SymbolShapes {
+  static constexpr int kMostCorners = 8;
+  struct Shape {
+    int corners;
+    PointF at[kMostCorners];
+  };
+  Shape shapes[static_cast<int>(sectors::SymbolKind::kCount)];
+
+  static Shape Make(int corners, float radius, double turnDegrees) {
+    Shape shape = {corners, {}};
+    for (int i = 0; i < corners; ++i) {
+      const double radians = (turnDegrees + 360.0 * i / corners) * 3.14159265358979323846 / 180.0;
+      shape.at[i] = {radius * static_cast<float>(std::sin(radians)), -radius * static_cast<float>(std::cos(radians))};
+    }
+    return shape;
   }
-  for (int i = 0; i < corners; ++i) {
-    const double radians = (turnDegrees + 360.0 * i / corners) * 3.14159265358979323846 / 180.0;
-    path.Add(
-        {p.X + radius * static_cast<float>(std::sin(radians)), p.Y - radius * static_cast<float>(std::cos(radians))},
-        i == 0 ? PathPointTypeStart : PathPointTypeLine);
+  SymbolShapes() {
+    shapes[static_cast<int>(sectors::SymbolKind::Airport)] = Make(8, kAirportRadius, 22.5);
+    shapes[static_cast<int>(sectors::SymbolKind::Vor)] = Make(6, kVorRadius, 30.0);
+    shapes[static_cast<int>(sectors::SymbolKind::Ndb)] = Make(4, kNdbHalf * 1.41421356f, 45.0);
+    shapes[static_cast<int>(sectors::SymbolKind::Fix)] = Make(3, kFixRadius, 0.0);
+  }
+};
+
+void MapLayer::AddSymbolShape(PathBuffer& path, PointF p, sectors::SymbolKind kind) {
+  static const SymbolShapes shapes;
+  const SymbolShapes::Shape& shape = shapes.shapes[static_cast<int>(kind)];
+  for (int i = 0; i < shape.corners; ++i) {
+    path.Add({p.X + shape.at[i].X, p.Y + shape.at[i].Y}, i == 0 ? PathPointTypeStart : PathPointTypeLine);
   }
   path.Close();
 }

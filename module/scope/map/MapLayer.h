@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "MapInks.h"
+#include "MapPlacement.h"
 #include "drawing/GdiObjects.h"
 #include "drawing/ScopeResources.h"
 #include "scope/frame/FrameInputs.h"
@@ -59,9 +60,14 @@ class MapLayer final : sectors::SegmentVisitor,
   // most kFixNamesNmPerPixel.
   static constexpr int kMostNames = 24;
   static constexpr double kFixNamesNmPerPixel = 0.12;
+  // Fixes' symbols too go at scales coarser than this, where thousands of
+  // them would cover the scope (a national map at 150 NM on 626 x 552).
+  static constexpr double kFixSymbolsNmPerPixel = 0.5;
   // A long segment's great circle bows out of its latitude-longitude box:
   // the query box is grown by this much.
   static constexpr double kBowNm = 5.0;
+  // Centreline ticks only where 5 NM spans at least 10 pixels.
+  static constexpr double kTicksNmPerPixel = 0.5;
 
   MapLayer();
   MapLayer(const MapLayer&) = delete;
@@ -107,6 +113,7 @@ class MapLayer final : sectors::SegmentVisitor,
   void Visit(const sectors::Label& label) override;
 
   sectors::MemoryBudget budget_;  // first: the buffers charge it
+  const SineCosineTable& trig_;
   MapInks inks_;
   // Null where no room could be had: that ink is then not drawn.
   std::unique_ptr<PathBuffer> lines_[MapInks::kInks];
@@ -127,11 +134,18 @@ class MapLayer final : sectors::SegmentVisitor,
   // The current run's: drawn or not, and its ink.
   bool runWanted_ = false;
   int runInk_ = kInkNoColour;
-  // The last position placed, which the next segment mostly starts at.
-  sectors::GeoPoint placedAt_;
-  gdip::PointF placed_ = {0.0f, 0.0f};
-  bool placedOk_ = false;
-  bool placedAny_ = false;
+  // Positions placed this frame, by a hash of the position: airways and
+  // runways meet at the same fixes and ends again and again. An entry is
+  // this frame's when its frame number is.
+  struct Placed {
+    sectors::GeoPoint at;
+    gdip::PointF point;
+    uint32_t frame;
+    bool ok;
+  };
+  static constexpr int kPlacedShift = 11;
+  Placed placed_[1 << kPlacedShift] = {};
+  uint32_t frame_ = 0;
 };
 
 }  // namespace pelmora

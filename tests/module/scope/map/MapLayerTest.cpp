@@ -45,7 +45,7 @@ std::unique_ptr<LoadedMap> DemoMap() {
 // "N046.30.00.000 E002.30.00.000" to the thousandth of a second.
 std::string Coordinate(double latitude, double longitude) {
   longitude = std::remainder(longitude, 360.0);
-  char text[64];
+  char text[96];
   const auto part = [](double degrees, char positive, char negative, char* out) {
     const long long ms = std::llround(std::fabs(degrees) * 3600000.0);
     std::sprintf(out, "%c%03lld.%02lld.%02lld.%03lld", degrees < 0 ? negative : positive, ms / 3600000, ms / 60000 % 60,
@@ -280,23 +280,32 @@ TEST_F(MapLayerTest, MapOffGivesTheCallsOfTheScopeWithoutAMap) {
   }
 }
 
-// With the map on, the rings go over it directly: a kept background copied
-// over the element would cover the map.
-TEST_F(MapLayerTest, TheKeptBackgroundIsNotCopiedOverTheMap) {
+// With fast text the map is kept in the background bitmap with the rings
+// while the own aircraft stands still, and drawn afresh, clear first and
+// rings over it, in any frame after it has moved: a copy never shows the
+// map of another position.
+TEST_F(MapLayerTest, TheKeptBackgroundHoldsTheMapOfThisPositionOnly) {
   map = DemoMap();
   ASSERT_NE(map, nullptr);
   StartAt(46.5, 2.5, {}, 13);
   SetOption("FastText", 1);
-  pelmora::UseSectorMap(map.get());
-  for (int frame = 0; frame < 4; ++frame) Frame();
-  FreshFrame();
-  ASSERT_GT(fake::CountOf("GdipDrawImagePointRectI") + fake::CountOf("GdipDrawImageRectI"), 0u)
-      << "the background is kept and copied while the map is off";
   SetOption("Map", 127);
+  pelmora::UseSectorMap(map.get());
+  const auto copies = [] { return fake::CountOf("GdipDrawImagePointRectI") + fake::CountOf("GdipDrawImageRectI"); };
+  size_t pathsBefore = 0;
+  for (int frame = 0; frame < 4; ++frame) {
+    FreshFrame();
+    pathsBefore += fake::CountOf("GdipDrawPath");
+  }
+  EXPECT_GT(pathsBefore, 0u);
   FreshFrame();
-  EXPECT_EQ(fake::CountOf("GdipDrawImagePointRectI") + fake::CountOf("GdipDrawImageRectI"), 0u);
+  EXPECT_GT(copies(), 0u) << "standing still, the map is kept with the rings";
+  EXPECT_EQ(fake::CountOf("GdipDrawPath"), 0u);
+
+  traffic->Model().State().own.position.latitude += 0.001;  // 0.06 NM: 1.7 design units
+  FreshFrame();
+  EXPECT_EQ(copies(), 0u);
   ASSERT_GT(fake::CountOf("GdipDrawPath"), 0u);
-  // The clear, then the map, then the rings.
   const std::vector<Call>& calls = fake::Calls();
   size_t clear = 0, firstPath = 0, firstRing = 0;
   for (size_t i = 0; i < calls.size(); ++i) {
