@@ -299,12 +299,14 @@ TEST_F(MapLayerTest, TheKeptBackgroundHoldsTheMapOfThisPositionOnly) {
   }
   EXPECT_GT(pathsBefore, 0u);
   FreshFrame();
-  EXPECT_GT(copies(), 0u) << "standing still, the map is kept with the rings";
+  // The kept background's copy, besides the back buffer's onto the element.
+  const size_t standingCopies = copies();
+  EXPECT_GT(standingCopies, 0u) << "standing still, the map is kept with the rings";
   EXPECT_EQ(fake::CountOf("GdipDrawPath"), 0u);
 
   traffic->Model().State().own.position.latitude += 0.001;  // 0.06 NM: 1.7 design units
   FreshFrame();
-  EXPECT_EQ(copies(), 0u);
+  EXPECT_EQ(copies(), standingCopies - 1) << "the kept background is not copied";
   ASSERT_GT(fake::CountOf("GdipDrawPath"), 0u);
   const std::vector<Call>& calls = fake::Calls();
   size_t clear = 0, firstPath = 0, firstRing = 0;
