@@ -18,33 +18,19 @@
 #include "Simulation.h"
 #include "Xml.h"
 #include "XmlCheck.h"
+#include "scope/frame/ScopeOptions.h"
 
 namespace {
 
-// Every named variable the module reads.
-const std::set<std::string> kModuleVariables = {"ZoomStep0",
-                                                "SourceFSAI",
-                                                "SourceWEXNET",
-                                                "User_Action",
-                                                "Action_Step",
-                                                "Mouse_Move_X",
-                                                "Mouse_Move_Y",
-                                                "Pelmora_AltitudeFloor",
-                                                "Pelmora_AltitudeCeiling",
-                                                "Pelmora_HistoryDots",
-                                                "Pelmora_VerticalTrend",
-                                                "Pelmora_Declutter",
-                                                "Pelmora_ConflictAlert",
-                                                "Pelmora_ConflictNm",
-                                                "Pelmora_ConflictFeet",
-                                                "Pelmora_ConflictSeconds",
-                                                "Pelmora_LeaderMinutes",
-                                                "Pelmora_HeadingUp",
-                                                "Pelmora_OwnHeading",
-                                                "Pelmora_OwnGroundSpeed",
-                                                "Pelmora_FastText",
-                                                "Pelmora_OwnAltitude",
-                                                "Pelmora_Map"};
+// Every named variable the module reads: the host's, and the options' from
+// the module's own table.
+std::set<std::string> ModuleVariables() {
+  std::set<std::string> names = {"ZoomStep0",   "SourceFSAI",   "SourceWEXNET", "User_Action",
+                                 "Action_Step", "Mouse_Move_X", "Mouse_Move_Y"};
+  for (const pelmora::OptionRow& row : pelmora::kOptions) names.insert(row.name);
+  return names;
+}
+const std::set<std::string> kModuleVariables = ModuleVariables();
 // Those the sample leaves at the module's defaults (3 NM, 1000 ft, 2 min).
 const std::set<std::string> kLeftAtDefaults = {"Pelmora_ConflictNm", "Pelmora_ConflictFeet", "Pelmora_ConflictSeconds"};
 
@@ -377,6 +363,47 @@ TEST_F(SampleGauge, ButtonsSetZoomSourcesAndTools) {
       EXPECT_EQ(gauge.variables["Action_Step"], 0.0) << c.button << ": a tool starts at step 0";
     }
   }
+}
+
+// Whatever the gauge writes into an option variable, pressing any option
+// button through its cycle or updating, is a row of the module's option
+// table and lies within that row's range: nothing the module would clamp.
+TEST_F(SampleGauge, SetsOptionsOnlyWithinTheModulesRanges) {
+  const auto rowOf = [](const std::string& name) -> const pelmora::OptionRow* {
+    for (const pelmora::OptionRow& row : pelmora::kOptions) {
+      if (name == row.name) return &row;
+    }
+    return nullptr;
+  };
+  const auto check = [&](const rpn::Machine& gauge, const std::string& what) {
+    for (const std::string& name : gauge.written) {
+      if (name.rfind("Pelmora_", 0) != 0) continue;
+      const pelmora::OptionRow* row = rowOf(name);
+      ASSERT_NE(row, nullptr) << what << " writes " << name << ", which the module has no row for";
+      const double value = gauge.variables.at(name);
+      EXPECT_GE(value, row->least) << what << ": " << name;
+      EXPECT_LE(value, row->most) << what << ": " << name;
+    }
+  };
+  int checked = 0;
+  for (const char* button : {kAltitudeButton, kTrailButton, kTrendButton, kDeclutterButton, kConflictButton,
+                             kLeaderButton, kHeadingUpButton, kMapButton}) {
+    rpn::Machine gauge;
+    for (int press = 1; press <= 6; ++press) {  // longer than any button's cycle
+      gauge.written.clear();
+      std::string error;
+      ASSERT_TRUE(gauge.Run(ClickScript(button), error)) << button << ": " << error;
+      check(gauge, std::string(button) + ", press " + std::to_string(press));
+      checked += static_cast<int>(gauge.written.size());
+    }
+  }
+  rpn::Machine update;
+  update.aircraft = kAircraft;
+  std::string error;
+  ASSERT_TRUE(update.Run(root_.Child("Update")->text, error)) << error;
+  check(update, "the update");
+  checked += static_cast<int>(update.written.size());
+  EXPECT_GT(checked, 40);  // the presses and the update did write
 }
 
 TEST_F(SampleGauge, StartsWithARangeAndBothSources) {
