@@ -548,6 +548,7 @@ std::vector<uint32_t> GaugeOnTheScope(const std::string& update, const std::vect
   for (const std::string& click : clicks) EXPECT_TRUE(gauge.Run(click, error)) << error;
   sim::Options options;
   options.secondsPerFrame = 1.0;
+  options.mapPaths = {PELMORA_DEMO_MAP};  // drawn only when the MAP button is pressed
   auto simulation = sim::Simulation::Start(options, error);
   EXPECT_TRUE(simulation) << error;
   if (!simulation) return {};
@@ -558,7 +559,8 @@ std::vector<uint32_t> GaugeOnTheScope(const std::string& update, const std::vect
 
 // Each option button changes what the module draws: the altitude filter
 // hides traffic, the conflict alert brings its red (the built-in traffic
-// has two aircraft converging), the others change the picture.
+// has two aircraft converging), the others change the picture (the map
+// that of the built-in scenario's own sector file).
 TEST_F(SampleGauge, OptionButtonsChangeThePicture) {
   const std::string update = root_.Child("Update")->text;
   const std::vector<uint32_t> before = GaugeOnTheScope(update, {});
@@ -575,6 +577,8 @@ TEST_F(SampleGauge, OptionButtonsChangeThePicture) {
       {kAltitudeButton, 3, true, false},  // above 24,500 ft
       {kTrailButton, 1, false, false},   {kTrendButton, 1, false, false},  {kDeclutterButton, 1, false, false},
       {kConflictButton, 1, false, true}, {kLeaderButton, 1, false, false}, {kHeadingUpButton, 1, false, false},
+      {kMapButton, 1, false, false},  // runways, airports, navaids
+      {kMapButton, 2, false, false},  // everything
   };
   for (const Case& c : cases) {
     const std::vector<std::string> clicks(c.presses, ClickScript(c.button));
@@ -587,6 +591,11 @@ TEST_F(SampleGauge, OptionButtonsChangeThePicture) {
     }
     EXPECT_EQ(counts.red > 30, c.alert) << c.button << ": " << counts.red << " red pixels";
   }
+  // MAP ALL adds the coastlines, boundaries, fixes and routes to MAP NAV.
+  const std::string map = ClickScript(kMapButton);
+  const PixelCounts nav = Count(GaugeOnTheScope(update, {map}));
+  const PixelCounts all = Count(GaugeOnTheScope(update, {map, map}));
+  EXPECT_GT(all.lit, nav.lit + 1000) << "MAP NAV " << nav.lit << ", MAP ALL " << all.lit << " lit pixels";
 }
 
 }  // namespace

@@ -484,6 +484,42 @@ TEST(Map, TheMapFolderLastsAsLongAsTheRun) {
   }
 }
 
+// The module reads the --map files as its own map folder's: it writes its
+// map.log of them there (kept with --map-log), draws them once Pelmora_Map
+// is on, and with it off draws exactly what it draws without them.
+TEST(Map, TheModuleReadsTheFilesAndDrawsThemOnlyWhenAsked) {
+  const std::string demo = std::string(PELMORA_DEMO_MAP);
+  struct Run {
+    const char* name;
+    std::string arguments;
+  } const runs[] = {
+      {"none", ""},
+      {"off", "--map " + demo + " --map-log " + kOut + "/map-off.log"},
+      {"on", "--map " + demo + " --var Pelmora_Map=127 --map-log " + kOut + "/map-on.log"},
+  };
+  std::vector<std::string> pngs;
+  for (const Run& run : runs) {
+    const std::string png = kOut + "/map-" + run.name + ".png";
+    std::remove(png.c_str());
+    std::string output;
+    ASSERT_EQ(RunHeadless("--seconds-per-frame 0 " + run.arguments + " --png " + png, output), 0)
+        << run.name << ": " << output;
+    pngs.push_back(ReadFile(png));
+    ASSERT_FALSE(pngs.back().empty()) << run.name;
+  }
+  EXPECT_TRUE(pngs[1] == pngs[0]) << "with Pelmora_Map off the files change nothing";
+  EXPECT_FALSE(pngs[2] == pngs[0]) << "Pelmora_Map 127 draws the map";
+  const std::string log = ReadFile(kOut + "/map-on.log");
+  EXPECT_NE(log.find("DefaultScenario.sct2"), std::string::npos) << log;
+  // The log names the folder it was written in, gone with the run.
+  const size_t folder = log.find("Folder: ");
+  ASSERT_NE(folder, std::string::npos) << log;
+  const std::string maps = log.substr(folder + 8, log.find_first_of("\r\n", folder) - folder - 8);
+  EXPECT_EQ(std::filesystem::path(maps).filename(), "Pelmora") << maps;
+  const std::filesystem::path root = std::filesystem::path(maps).parent_path();
+  EXPECT_FALSE(std::filesystem::exists(root)) << root;
+}
+
 TEST(Gauge, ScriptsAreLeftToTheModuleWithANoteEach) {
   const std::string gauge = kOut + "/expressions.xml";
   WriteFile(gauge,
