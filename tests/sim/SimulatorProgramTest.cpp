@@ -468,12 +468,15 @@ TEST(Map, TheMapFolderLastsAsLongAsTheRun) {
   std::filesystem::remove_all(temporary);
   std::filesystem::create_directories(temporary);
   const std::string script = kOut + "/map-reload.txt";
-  WriteFile(script, "frames 1\nreload\nframes 1\npng " + kOut + "/map-reload.png\n");
+  const std::string reloaded = kOut + "/map-reload.png", fresh = kOut + "/map-fresh.png";
+  WriteFile(script, "frames 1\nreload\nframes 1\npng " + reloaded + "\n");
+  const std::string map = "--seconds-per-frame 0 --map " + std::string(PELMORA_DEMO_MAP) + " --var Pelmora_Map=127";
   struct Case {
     std::string arguments;
     int status;
   } const cases[] = {
-      {"--map " + std::string(PELMORA_DEMO_MAP) + " --var Pelmora_Map=127 --script " + script, 0},
+      {map + " --script " + script, 0},
+      {map + " --png " + fresh, 0},
       {"--map " + std::string(PELMORA_DEMO_MAP) + " --map " + kOut + "/notes.txt", 2},
       {"--map " + std::string(PELMORA_DEMO_MAP) + " --png /dev/full", 2},
   };
@@ -482,6 +485,10 @@ TEST(Map, TheMapFolderLastsAsLongAsTheRun) {
     EXPECT_EQ(RunHeadless(c.arguments, output, "TMPDIR=" + temporary), c.status) << c.arguments << ": " << output;
     EXPECT_TRUE(std::filesystem::is_empty(temporary)) << c.arguments;
   }
+  // With the clock standing still a reloaded module draws its first frame
+  // again: with the map, so it was loaded from the folder again.
+  EXPECT_FALSE(ReadFile(fresh).empty());
+  EXPECT_TRUE(ReadFile(reloaded) == ReadFile(fresh)) << "the map after the reload";
 }
 
 // The module reads the --map files as its own map folder's: it writes its
