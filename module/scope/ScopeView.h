@@ -94,8 +94,9 @@ class ScopeView {
   // the traffic list goes last.
   std::unique_ptr<TrafficList> traffic_;  // null when it could not be allocated
   gdi::GdiplusSession session_;
-  // The features beyond the original picture keep what they need from
-  // frame to frame: the targets' tracks, the conflict alert and declutter.
+  // The conflict alert keeps its movers and counters from frame to frame,
+  // and owns its red: declared here so that its pens and brush go right
+  // after the resources.
   ConflictAlert alert_;
   ScopeResources resources_;
   bool resourcesCreated_ = false;
@@ -120,6 +121,8 @@ class ScopeView {
   FrameInputs inputs_;
   MeasuringTools tools_;
 
+  // The other features beyond the original picture, with what they keep
+  // from frame to frame: the targets' tracks and declutter.
   TrackStore tracks_;
   Declutter declutter_;
   Targets targets_;
