@@ -39,6 +39,10 @@ class BackBuffer {
   // The whole bitmap onto element, whose world transform is `transform`
   // before and after; false when GDI+ failed to copy it.
   bool CopyTo(GraphicsRecord& element, const ScaleTranslate& transform);
+  // The bitmap's pixels, premultiplied ARGB in rows of its width, while it
+  // has some; what is written there shows in the bitmap, as with any
+  // bitmap GDI+ draws into in its caller's memory.
+  uint32_t* Pixels() { return bitmap_.handle != nullptr ? pixels_.get() : nullptr; }
 
  private:
   bool Make(int32_t width, int32_t height, float dpiY);

@@ -1,5 +1,6 @@
 #include "BackgroundCache.h"
 
+#include <cstring>
 #include <new>
 
 namespace pelmora::gdi {
@@ -75,6 +76,12 @@ void BackgroundCache::Keep() {
   copyable_ = bitmap_.handle != nullptr;
   holds_ = copyable_ && graphics_->lastStatus == Ok;
   if (holds_) held_ = planned_;
+}
+
+bool BackgroundCache::CopyPixels(uint32_t* pixels, int32_t width, int32_t height) const {
+  if (!copyable_ || pixels == nullptr || width != width_ || height != height_) return false;
+  std::memcpy(pixels, pixels_.get(), static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(uint32_t));
+  return true;
 }
 
 bool BackgroundCache::Copy(GraphicsRecord& graphics, const ScaleTranslate& transform) {

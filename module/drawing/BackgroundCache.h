@@ -1,7 +1,8 @@
 // The part of a frame that stays put from one frame to the next (the black
 // clear, and what is drawn on it before the traffic: the range rings, their
 // labels and the azimuth lines) kept as one premultiplied ARGB bitmap of
-// the element's size, and copied onto the element instead of drawn again.
+// the element's size, and copied onto the element (or, as memory, into the
+// frame's back buffer) instead of drawn again.
 // Rings that reach across the element cost more to stroke than the copy.
 //
 // The bitmap is drawn with the element's own calls and settings and is
@@ -64,6 +65,10 @@ class BackgroundCache {
   // The held picture onto graphics, whose world transform is `transform`
   // before and after; false when there was none or GDI+ failed to copy it.
   bool Copy(GraphicsRecord& graphics, const ScaleTranslate& transform);
+  // The held picture into width x height premultiplied ARGB pixels in rows
+  // of that width, as memory: far cheaper than a copy through GDI+. False
+  // when there was none or its size differs.
+  bool CopyPixels(uint32_t* pixels, int32_t width, int32_t height) const;
   // Whether a picture is held for later frames.
   bool Holds() const { return holds_; }
 

@@ -117,6 +117,7 @@ gdi::GraphicsRecord& ScopeView::StartDrawing(bool drawn) {
         backBuffer_.Begin(viewport_.PixelWidth(), viewport_.PixelHeight(), viewport_.Transform(), viewport_.DpiY());
   }
   if (buffer != nullptr) frameGraphics_ = buffer;
+  framePixels_ = buffer != nullptr ? backBuffer_.Pixels() : nullptr;
   gdi::GraphicsRecord& graphics = *frameGraphics_;
   // A background copied last frame is most likely copied again, and the
   // copy replaces every pixel: the clear waits until the frame knows it
@@ -215,8 +216,8 @@ void ScopeView::DrawBackground(gdi::GraphicsRecord& graphics) {
   const sectors::LoadedMap* map = MapLayer::Shows(inputs_) ? SectorMapInUse() : nullptr;
   MapUnderlay underlay(map_, {inputs_, viewport_, resources_}, map);
   if (parameters_.RangeRings()) {
-    background_.DrawRings(graphics, {inputs_, viewport_, resources_, parameters_.BckThickness()}, clearPending_,
-                          map != nullptr ? &underlay : nullptr);
+    background_.DrawRings(graphics, {inputs_, viewport_, resources_, parameters_.BckThickness(), framePixels_},
+                          clearPending_, map != nullptr ? &underlay : nullptr);
   } else if (map != nullptr) {
     ClearIfPending();
     underlay.Draw(graphics);

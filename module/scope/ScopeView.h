@@ -115,6 +115,7 @@ class ScopeView {
   Viewport viewport_;
   gdi::BackBuffer backBuffer_;
   gdi::GraphicsRecord* frameGraphics_ = nullptr;
+  uint32_t* framePixels_ = nullptr;  // the back buffer's while the frame draws into it
 
   DrawParameterValues parameters_;
   FrameReader reader_;

@@ -49,7 +49,7 @@ void Background::DrawRings(gdi::GraphicsRecord& element, const Scene& scene, boo
       plan = gdi::BackgroundCache::Plan::Direct;
     }
   }
-  if (plan != gdi::BackgroundCache::Plan::Direct && cache_.Copy(element, viewport.Transform())) {
+  if (plan != gdi::BackgroundCache::Plan::Direct && CopyKept(element, scene)) {
     clearPending = false;  // the copy replaced every pixel
     return;
   }
@@ -57,6 +57,14 @@ void Background::DrawRings(gdi::GraphicsRecord& element, const Scene& scene, boo
   if (underlay != nullptr) underlay->Draw(element);
   DrawRangeRings(element, scene);
   DrawAzimuthLines(element, scene);
+}
+
+bool Background::CopyKept(gdi::GraphicsRecord& element, const Scene& scene) {
+  const Viewport& viewport = scene.viewport;
+  if (scene.framePixels != nullptr) {
+    return cache_.CopyPixels(scene.framePixels, viewport.PixelWidth(), viewport.PixelHeight());
+  }
+  return cache_.Copy(element, viewport.Transform());
 }
 
 // What the rings, their labels and the azimuth lines are drawn from: the

@@ -27,6 +27,10 @@ class Background {
     const Viewport& viewport;
     const ScopeResources& resources;
     double bckThickness;
+    // The pixels the frame draws into when they are the scope's own (its
+    // back buffer): a kept picture is copied into them as memory. Null on
+    // the element.
+    uint32_t* framePixels;
   };
 
   // What is drawn under the rings (the map), into the kept bitmap with them
@@ -64,6 +68,7 @@ class Background {
 
  private:
   static gdi::BackgroundCache::Key KeyOf(const Scene& scene, const Underlay* underlay);
+  bool CopyKept(gdi::GraphicsRecord& element, const Scene& scene);
   static void DrawRangeRings(gdi::GraphicsRecord& graphics, const Scene& scene);
   static void DrawAzimuthLines(gdi::GraphicsRecord& graphics, const Scene& scene);
 

@@ -42,9 +42,10 @@ const char* NameOf(Background b) {
 
 // Rings on the frame's graphics are drawn directly, rings on another
 // graphics into the cache's bitmap, and a bitmap as large as the element
-// copied onto it is the cached background. The element is cleared first
-// unless the copy replaces its pixels.
-Background BackgroundOfFrame(const void* element, int32_t width, int32_t height) {
+// copied onto it is the cached background; into a back buffer (inMemory)
+// it is copied as memory, which the fake does not see. The frame is cleared
+// first unless the copy replaces its pixels.
+Background BackgroundOfFrame(const void* element, int32_t width, int32_t height, bool inMemory) {
   int clears = 0;
   for (const fake::Call& clear : fake::CallsNamed("GdipGraphicsClear")) clears += clear.handles[0] == element;
   int onElement = 0;
@@ -54,10 +55,11 @@ Background BackgroundOfFrame(const void* element, int32_t width, int32_t height)
   for (const fake::Call& copy : fake::CallsNamed("GdipDrawImageRectI")) {
     copies += copy.handles[0] == element && copy.args == std::vector<double>{0, 0, double(width), double(height)};
   }
+  const int copy = inMemory ? 0 : 1;
   if (onElement > 0 && elsewhere == 0 && copies == 0 && clears == 1) return Background::Direct;
-  if (onElement == 0 && elsewhere > 0 && copies == 1 && clears <= 1) return Background::Render;
-  if (onElement == 0 && elsewhere == 0 && copies == 1 && clears == 0) return Background::Copy;
-  if (onElement == 0 && elsewhere == 0 && copies == 1 && clears == 1) return Background::CopyOverClear;
+  if (onElement == 0 && elsewhere > 0 && copies == copy && clears <= 1) return Background::Render;
+  if (onElement == 0 && elsewhere == 0 && copies == copy && clears == 0) return Background::Copy;
+  if (onElement == 0 && elsewhere == 0 && copies == copy && clears == 1) return Background::CopyOverClear;
   return Background::None;
 }
 
@@ -71,8 +73,15 @@ class FrameGraphics {
     for (const fake::Call& made : fake::CallsNamed("GdipGetImageGraphicsContext")) {
       graphicsOf_.emplace_back(made.handles[0], made.result);
     }
+    // A frame drawn on the element clears or draws there more than one copy.
+    int drawn = 0;
+    for (const fake::Call& call : fake::Calls()) {
+      const bool drawing = call.name.rfind("GdipDraw", 0) == 0 || call.name.rfind("GdipFill", 0) == 0 ||
+                           call.name == "GdipGraphicsClear";
+      drawn += drawing && !call.handles.empty() && call.handles[0] == element;
+    }
     const std::vector<fake::Call> copies = fake::CallsNamed("GdipDrawImageRectI");
-    if (copies.empty() || copies.back().handles[0] != element ||
+    if (drawn != 1 || copies.empty() || copies.back().handles[0] != element ||
         copies.back().args != std::vector<double>{0, 0, double(width), double(height)}) {
       return element;
     }
@@ -147,7 +156,8 @@ TEST(BackgroundCache, FastTextCopiesTheBackgroundWhileItStandsStill) {
     ASSERT_TRUE(harness.Frame(width, height));
     if (element == nullptr) element = fake::CallsNamed("GdipCreateFromHDC").at(0).result;
     const void* frame = frames.Of(element, width, height);
-    EXPECT_STREQ(NameOf(BackgroundOfFrame(frame, width, height)), NameOf(step.expected)) << step.change;
+    EXPECT_STREQ(NameOf(BackgroundOfFrame(frame, width, height, frame != element)), NameOf(step.expected))
+        << step.change;
   }
   // A frame that ends before the rings (a zoom step beyond the table) is
   // still cleared.
@@ -157,10 +167,19 @@ TEST(BackgroundCache, FastTextCopiesTheBackgroundWhileItStandsStill) {
   EXPECT_EQ(fake::CallsNamed("GdipGraphicsClear").size(), 1u);
   harness.SetZoom(13);
   ASSERT_TRUE(harness.Frame(width, height));
-  // A copy that fails leaves the element to be cleared and drawn directly.
+  // On the element (here a back buffer at another resolution is refused),
+  // the kept picture is copied through GDI+, and a copy that fails leaves
+  // the element to be cleared and drawn directly.
+  fake::Reset();
+  fake::FailCall("GdipGetDpiY", gdip::GenericError);
+  for (int frame = 0; frame < 2; ++frame) ASSERT_TRUE(harness.Frame(500, 400));
+  fake::Reset();
+  ASSERT_TRUE(harness.Frame(500, 400));
+  EXPECT_EQ(frames.Of(element, 500, 400), element);
+  EXPECT_STREQ(NameOf(BackgroundOfFrame(element, 500, 400, false)), "copy");
   fake::Reset();
   fake::FailCall("GdipDrawImageRectI", gdip::GenericError);
-  ASSERT_TRUE(harness.Frame(width, height));
+  ASSERT_TRUE(harness.Frame(500, 400));
   EXPECT_EQ(fake::CallsNamed("GdipGraphicsClear").size(), 1u);
   EXPECT_GT(RingGraphics().size(), 0u);
   // Without fast text nothing of the cache is made or copied.

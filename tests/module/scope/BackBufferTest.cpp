@@ -74,7 +74,9 @@ TEST(BackBuffer, FastTextFramesReachTheElementAsOneCopy) {
     EXPECT_EQ(CopiedBitmap(element, 626, 552), bitmap) << "frame " << frame;
     EXPECT_EQ(fake::CallsNamed("GdipSetCompositingMode").at(0).args[0], gdip::CompositingModeSourceCopy);
     const std::vector<std::string> drawn = CallsOn(buffer);
-    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "GdipDrawImageRectI"), 1) << "the background copied into it";
+    // The kept background goes into the buffer as memory, not through GDI+.
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "GdipDrawImageRectI"), 0);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "GdipDrawEllipse"), 0) << "rings kept, not drawn";
     EXPECT_TRUE(SameWorld(buffer, element));
   }
   // Another size: another bitmap, the first one gone.
@@ -102,12 +104,16 @@ TEST(BackBuffer, WithoutOneTheFrameIsDrawnOnTheElement) {
     std::function<void()> fail;
     int32_t width;
     bool madeNext;
+    int bitmapsNext;  // made in the next frame: -1 for any
   };
   const Case cases[] = {
-      {"the bitmap refused", [] { fake::FailCall("GdipCreateBitmapFromScan0", gdip::OutOfMemory); }, 626, true},
-      {"its graphics refused", [] { fake::FailCall("GdipGetImageGraphicsContext", gdip::OutOfMemory); }, 626, true},
-      {"no memory for its record", [] { fake::FailAlloc(1); }, 626, true},
-      {"beyond the largest element", [] {}, 8193, false},
+      {"the bitmap refused", [] { fake::FailCall("GdipCreateBitmapFromScan0", gdip::OutOfMemory); }, 626, true, -1},
+      {"its graphics refused", [] { fake::FailCall("GdipGetImageGraphicsContext", gdip::OutOfMemory); }, 626, true, -1},
+      {"no memory for its record", [] { fake::FailAlloc(1); }, 626, true, -1},
+      // Not tried again at that size and resolution: the background cache's
+      // bitmap is the only one made.
+      {"its graphics at another resolution", [] { fake::FailCall("GdipGetDpiY", gdip::GenericError); }, 626, false, 1},
+      {"beyond the largest element", [] {}, 8193, false, 0},
   };
   for (const Case& c : cases) {
     ScopeHarness harness;
@@ -126,9 +132,9 @@ TEST(BackBuffer, WithoutOneTheFrameIsDrawnOnTheElement) {
     }
     fake::Reset();
     ASSERT_TRUE(harness.Frame(c.width, 552));
-    EXPECT_EQ(CopiedBitmap(element, c.width, 552) != nullptr, c.madeNext) << c.what;
-    if (!c.madeNext) {
-      EXPECT_EQ(fake::CountOf("GdipCreateBitmapFromScan0"), 0u) << c.what;
+    EXPECT_EQ(CallsOn(element) == kCopyOnly, c.madeNext) << c.what;
+    if (c.bitmapsNext >= 0) {
+      EXPECT_EQ(fake::CountOf("GdipCreateBitmapFromScan0"), static_cast<size_t>(c.bitmapsNext)) << c.what;
     }
   }
 }

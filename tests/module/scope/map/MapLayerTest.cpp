@@ -299,14 +299,17 @@ TEST_F(MapLayerTest, TheKeptBackgroundHoldsTheMapOfThisPositionOnly) {
   }
   EXPECT_GT(pathsBefore, 0u);
   FreshFrame();
-  // The kept background's copy, besides the back buffer's onto the element.
-  const size_t standingCopies = copies();
-  EXPECT_GT(standingCopies, 0u) << "standing still, the map is kept with the rings";
+  // Standing still the map is kept with the rings: neither is drawn, and
+  // the kept background goes into the back buffer as memory, so the back
+  // buffer's copy onto the element is the frame's only one.
+  EXPECT_EQ(copies(), 1u);
   EXPECT_EQ(fake::CountOf("GdipDrawPath"), 0u);
+  EXPECT_EQ(fake::CountOf("GdipDrawEllipse"), 0u) << "standing still, the map is kept with the rings";
 
   traffic->Model().State().own.position.latitude += 0.001;  // 0.06 NM: 1.7 design units
   FreshFrame();
-  EXPECT_EQ(copies(), standingCopies - 1) << "the kept background is not copied";
+  EXPECT_EQ(copies(), 1u) << "the back buffer's alone";
+  EXPECT_GT(fake::CountOf("GdipDrawEllipse"), 0u) << "the kept background is not copied";
   ASSERT_GT(fake::CountOf("GdipDrawPath"), 0u);
   const std::vector<Call>& calls = fake::Calls();
   size_t clear = 0, firstPath = 0, firstRing = 0;
