@@ -6,9 +6,12 @@
 //   the module adds to the drawing.
 // - Culling: the module as it draws now, with culling and then also with
 //   fast text, in turn with the floor, standing and with the own aircraft
-//   moving: what culling and fast text take off the floor; and the floor
-//   without the calls that change no pixel, the least any culling of whole
-//   calls can leave.
+//   moving: what culling and fast text take off the floor; the back
+//   buffer's copy alone, the least a frame drawn into one can cost; and the
+//   floor without the calls that change no pixel, the least any culling of
+//   whole calls can leave.
+// - FastBefore: fast text as it drew before the back buffer
+//   (PelmoraNoBackBuffer), in turn with the floor.
 // Times are the drawing thread's CPU time.
 #include <benchmark/benchmark.h>
 
@@ -24,6 +27,7 @@
 #include "BenchScene.h"
 #include "Canvas.h"
 #include "FrameReplay.h"
+#include "GdiplusFlat.h"
 
 namespace bench {
 namespace {
@@ -113,6 +117,41 @@ constexpr int kFullTraffic = 556;
 // Frames before fast text is timed.
 constexpr int kFastTextWarmFrames = 90;
 
+// The least a frame drawn into a back buffer can cost: an element-sized
+// premultiplied ARGB bitmap (holding the module's picture) copied onto an
+// element of its own as the module copies it, and nothing else.
+class CopyAlone {
+ public:
+  bool Start(const Configuration& configuration, const std::vector<uint32_t>& picture, std::string& error) {
+    canvas_ = sim::Canvas::Create(configuration.width, configuration.height, error);
+    if (!canvas_) return false;
+    pixels_ = picture;
+    width_ = configuration.width;
+    height_ = configuration.height;
+    const bool made =
+        GdipCreateFromHDC(canvas_->Dc(), &graphics_) == gdip::Ok &&
+        GdipCreateBitmapFromScan0(width_, height_, width_ * 4, gdip::kPixelFormat32bppPArgb,
+                                  reinterpret_cast<unsigned char*>(pixels_.data()), &bitmap_) == gdip::Ok &&
+        GdipSetCompositingMode(graphics_, gdip::CompositingModeSourceCopy) == gdip::Ok;
+    if (made && Copy() && canvas_->ReadPixels() == picture) return true;
+    error = "the back buffer's copy alone does not give the module's picture";
+    return false;
+  }
+  ~CopyAlone() {
+    if (graphics_ != nullptr) GdipDeleteGraphics(graphics_);
+    if (bitmap_ != nullptr) GdipDisposeImage(bitmap_);
+  }
+  bool Copy() { return GdipDrawImageRectI(graphics_, bitmap_, 0, 0, width_, height_) == gdip::Ok; }
+
+ private:
+  std::unique_ptr<sim::Canvas> canvas_;  // outlives the graphics drawing on it
+  std::vector<uint32_t> pixels_;
+  int width_ = 0;
+  int height_ = 0;
+  gdip::GpGraphics* graphics_ = nullptr;
+  gdip::GpBitmap* bitmap_ = nullptr;
+};
+
 // The floor, the frame with culling and the frame with culling and fast
 // text, in turn. The scope draws the same clock twice, fast text off and
 // on; its bitmaps stay between.
@@ -163,8 +202,14 @@ void Culling(benchmark::State& state, Configuration configuration, std::string r
     }
   }
 
-  enum Piece { kFloor, kCulling, kFastText, kBound };
-  TurnTimer timer(4);
+  CopyAlone copy;
+  if (!copy.Start(configuration, fast, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+
+  enum Piece { kFloor, kCulling, kFastText, kCopy, kBound, kPieces };
+  TurnTimer timer(kPieces);
   for (auto _ : state) {
     scope.AdvanceClock();
     timer.Time({[&] { bench.replay.Run(); },
@@ -176,12 +221,15 @@ void Culling(benchmark::State& state, Configuration configuration, std::string r
                   scope.SetFastText(true);
                   scope.Draw();
                 },
+                [&] { copy.Copy(); },
                 [&] {
                   if (!invisible.empty()) bound.Run();
                 }});
     // All the pieces: the ratios come from their sums, and the minimum
     // time then bounds the whole run.
-    state.SetIterationTime(timer.Last(kFloor) + timer.Last(kCulling) + timer.Last(kFastText) + timer.Last(kBound));
+    double all = 0.0;
+    for (int piece = 0; piece < kPieces; ++piece) all += timer.Last(piece);
+    state.SetIterationTime(all);
   }
   const double iterations = static_cast<double>(state.iterations());
   state.counters["floor_ms"] = timer.Seconds(kFloor) * 1e3 / iterations;
@@ -189,11 +237,34 @@ void Culling(benchmark::State& state, Configuration configuration, std::string r
   state.counters["fast_ms"] = timer.Seconds(kFastText) * 1e3 / iterations;
   state.counters["culling_ratio"] = timer.Seconds(kCulling) / timer.Seconds(kFloor);
   state.counters["fast_ratio"] = timer.Seconds(kFastText) / timer.Seconds(kFloor);
+  state.counters["copy_ratio"] = timer.Seconds(kCopy) / timer.Seconds(kFloor);
   if (!invisible.empty()) {
     state.counters["bound_ratio"] = timer.Seconds(kBound) / timer.Seconds(kFloor);
     state.counters["invisible_calls"] = static_cast<double>(leftOut);
     state.counters["floor_calls"] = static_cast<double>(bench.replay.FrameCalls());
   }
+}
+
+// The floor and fast text as it drew before the back buffer, on the
+// element (PelmoraNoBackBuffer), in turn. The simulator hosts one scope at a
+// time: this flavour has a benchmark of its own.
+void FastBefore(benchmark::State& state, Configuration configuration, std::string recordingPath) {
+  std::string error;
+  Bench bench;
+  if (!bench.Start(PELMORA_NO_BACK_BUFFER_MODULE, configuration, recordingPath, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  HostedScope& scope = *bench.scope;
+  scope.SetFastText(true);
+  for (int i = 0; i < kFastTextWarmFrames; ++i) scope.Frame();
+  TurnTimer timer(2);
+  for (auto _ : state) {
+    scope.AdvanceClock();
+    timer.Time({[&] { bench.replay.Run(); }, [&] { scope.Draw(); }});
+    state.SetIterationTime(timer.Last(0) + timer.Last(1));
+  }
+  state.counters["fast_before_ratio"] = timer.Seconds(1) / timer.Seconds(0);
 }
 
 // The floor's calls that change no pixel of its frame, once per
@@ -234,6 +305,12 @@ int main(int argc, char** argv) {
     std::vector<bool> invisible;
     if (c.targets == bench::kFullTraffic && !bench::FindInvisibleCalls(c, floor, invisible)) return 1;
     benchmark::RegisterBenchmark(("Culling/" + c.Name()).c_str(), bench::Culling, c, floor, invisible)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(1.0)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark(("FastBefore/" + c.Name()).c_str(), bench::FastBefore, c, floor)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->MinTime(1.0)

@@ -6,7 +6,11 @@
 // are timed by runs of their own, in turn (bench/wine_timings.sh).
 //
 //   pelmora-frame-time MODULE [--fast-text] [--moving] [--frames N] [--size WxH] [--targets N] [--png FILE]
+//   pelmora-frame-time --copy-alone [--frames N] [--size WxH]
 //
+// --copy-alone: no module, only an element-sized premultiplied ARGB bitmap
+// copied onto the element as the module copies its back buffer: the least
+// a frame drawn into one can cost.
 // --targets N: the busy scene with N targets (556), 0 for the scope alone.
 // --moving: the own aircraft circles at 450 kt, so every target moves on
 // the scope in every frame.
@@ -18,9 +22,11 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchScene.h"
 #include "Canvas.h"
+#include "GdiplusFlat.h"
 #include "ThreadClock.h"
 
 namespace {
@@ -30,9 +36,30 @@ constexpr int kFastTextWarmFrames = 20;
 
 int Usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s MODULE [--fast-text] [--moving] [--frames N] [--size WxH] [--targets N] [--png FILE]\n",
-               program);
+               "usage: %s MODULE [--fast-text] [--moving] [--frames N] [--size WxH] [--targets N] [--png FILE]\n"
+               "       %s --copy-alone [--frames N] [--size WxH]\n",
+               program, program);
   return 2;
+}
+
+// CPU seconds of `counted` copies of a grey element-sized bitmap onto the
+// canvas; negative when GDI+ refuses one.
+double CopyAlone(sim::Canvas& canvas, int counted) {
+  const int width = canvas.Width();
+  const int height = canvas.Height();
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xFF202020u);
+  gdip::GpGraphics* graphics = nullptr;
+  gdip::GpBitmap* bitmap = nullptr;
+  bool ok = GdipCreateFromHDC(canvas.Dc(), &graphics) == gdip::Ok &&
+            GdipCreateBitmapFromScan0(width, height, width * 4, gdip::kPixelFormat32bppPArgb,
+                                      reinterpret_cast<unsigned char*>(pixels.data()), &bitmap) == gdip::Ok &&
+            GdipSetCompositingMode(graphics, gdip::CompositingModeSourceCopy) == gdip::Ok;
+  const double start = bench::ThreadSeconds();
+  for (int i = 0; ok && i < counted; ++i) ok = GdipDrawImageRectI(graphics, bitmap, 0, 0, width, height) == gdip::Ok;
+  const double seconds = bench::ThreadSeconds() - start;
+  if (graphics != nullptr) GdipDeleteGraphics(graphics);
+  if (bitmap != nullptr) GdipDisposeImage(bitmap);
+  return ok ? seconds : -1.0;
 }
 
 }  // namespace
@@ -40,6 +67,7 @@ int Usage(const char* program) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage(argv[0]);
   bench::Configuration configuration = {626, 552, 556, false, "", {}};
+  const bool copyAlone = std::string(argv[1]) == "--copy-alone";
   bool fastText = false;
   int frames = 100;
   std::string png;
@@ -69,6 +97,17 @@ int main(int argc, char** argv) {
   std::string error;
   // The canvas outlives the scope drawing on it.
   std::unique_ptr<sim::Canvas> canvas = sim::Canvas::Create(configuration.width, configuration.height, error);
+  const int counted = (frames + kBlockFrames - 1) / kBlockFrames * kBlockFrames;
+  if (copyAlone) {
+    const double seconds = canvas ? CopyAlone(*canvas, counted) : -1.0;
+    if (seconds < 0.0) {
+      std::fprintf(stderr, "pelmora-frame-time: no element-sized copy\n");
+      return 1;
+    }
+    std::printf("%dx%d copy alone: %d frames, %.2f ms per frame\n", configuration.width, configuration.height, counted,
+                seconds * 1e3 / counted);
+    return 0;
+  }
   std::unique_ptr<bench::HostedScope> scope;
   if (canvas) scope = bench::HostedScope::Start(argv[1], configuration, canvas->Dc(), error);
   if (!scope) {
@@ -80,7 +119,6 @@ int main(int argc, char** argv) {
     scope->SetFastText(true);
     for (int i = 0; i < kFastTextWarmFrames; ++i) scope->Frame();
   }
-  const int counted = (frames + kBlockFrames - 1) / kBlockFrames * kBlockFrames;
   const double start = bench::ThreadSeconds();
   for (int i = 0; i < counted; ++i) scope->Frame();
   const double seconds = bench::ThreadSeconds() - start;

@@ -22,7 +22,7 @@ using nlohmann::json;
 constexpr double kMaxRatio = 1.02;          // module frame / played-back frame, at 556 targets
 constexpr double kMaxModuleMicros = 500;    // the module's own work per frame, at 556 targets, options or not
 constexpr double kMaxCullingRatio = 0.75;   // frame with culling / the floor before it, at 556 targets
-constexpr double kMaxFastTextRatio = 0.35;  // frame with culling and fast text / that floor
+constexpr double kMaxFastTextRatio = 0.12;  // frame with culling and fast text / that floor
 constexpr int kFullTraffic = 556;
 
 // One configuration: "626x552" with a number of targets, the scope options
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
   Verdict allocationGoal{"no heap allocation by the module in the steady state (GDI+ matrices apart)"};
   Verdict queryGoal{"AI traffic queries exactly as the rule allows (per range change and per host second)"};
   Verdict cullingGoal{"frame with culling <= 0.75 of the floor before it at 556 targets, standing and moving"};
-  Verdict fastGoal{"frame with culling and fast text <= 0.35 of that floor at 556 targets, standing and moving"};
+  Verdict fastGoal{"frame with culling and fast text <= 0.12 of that floor at 556 targets, standing and moving"};
   for (const Key& key : keys) {
     const Figures& frame = frames[key];
     const Figures& module = work[key];
@@ -263,22 +263,26 @@ int main(int argc, char** argv) {
   std::printf("Besides, the drawing asks the interface's reduced-mode flag every frame: %s.\n\n", asks.c_str());
 
   // What culling and fast text take off the floor.
-  const Table cullingTable({"size", "targets", "options", "own aircraft", "floor ms", "culling ms", "culling",
-                            "least culling", "invisible calls", "+ fast text", "own us (fast)", "module allocs (fast)"},
-                           {9, 7, 9, 12, 8, 10, 7, 13, 15, 11, 13, 20});
+  const Table cullingTable(
+      {"size", "targets", "options", "own aircraft", "floor ms", "culling ms", "culling", "least culling",
+       "invisible calls", "fast before", "+ fast text", "copy alone", "own us (fast)", "module allocs (fast)"},
+      {9, 7, 9, 12, 8, 10, 7, 13, 15, 11, 11, 10, 13, 20});
   for (const auto& entry : culling) {
     const Key& key = entry.first;
     const Figures& c = entry.second;
     const Figures& fast = fastWork[Key{key.size, key.targets, key.options, false}];
+    const Figures& before = results.byKind["FastBefore"][key];
     cullingTable.Row({key.size, std::to_string(key.targets), key.options.empty() ? "-" : key.options,
                       key.moving ? "450 kt" : "standing", Number(c.Counter("floor_ms"), "%.2f"),
                       Number(c.Counter("culling_ms"), "%.2f"), Number(c.Counter("culling_ratio"), "%.3f"),
                       Number(c.Counter("bound_ratio"), "%.3f"),
                       Number(c.Counter("invisible_calls"), "%.0f") + " of " + Number(c.Counter("floor_calls"), "%.0f"),
-                      Number(c.Counter("fast_ratio"), "%.3f"), key.moving ? "" : Number(fast.Counter("own_us"), "%.1f"),
+                      Number(before.Counter("fast_before_ratio"), "%.3f"), Number(c.Counter("fast_ratio"), "%.3f"),
+                      Number(c.Counter("copy_ratio"), "%.3f"), key.moving ? "" : Number(fast.Counter("own_us"), "%.1f"),
                       key.moving ? "" : Number(fast.Counter("module_allocs"), "%.2f")});
     const std::string where = key.Name();
     ranGoal.Require(c.error.empty(), where + ": " + c.error);
+    ranGoal.Require(before.error.empty(), where + " (fast before): " + before.error);
     if (key.targets == kFullTraffic && key.options.empty()) {
       cullingGoal.Require(c.Counter("culling_ratio") <= kMaxCullingRatio,
                           where + " " + Number(c.Counter("culling_ratio"), "%.3f") + " (least culling " +
@@ -292,9 +296,12 @@ int main(int argc, char** argv) {
       "the module's frame with culling, and + fast text: with Pelmora_FastText as well, each as a ratio to the\n"
       "floor, all three in turn; least culling: the floor's calls played back without those that change no pixel\n"
       "(invisible calls), in turn with them: the least that any culling of whole calls can leave, against which\n"
-      "the culling goal can be judged; 450 kt: the own aircraft circling at 450 kt, so every target moves each frame\n"
-      "(the floor then plays one of those frames back); own us (fast): the module's own work with fast text on\n"
-      "the recording fake.\n\n");
+      "the culling goal can be judged; fast before: fast text as it drew before the back buffer, on the element\n"
+      "(PelmoraNoBackBuffer; in turn with a floor of its own); + fast text: now, into the back buffer copied once; "
+      "copy alone: that copy and nothing\n"
+      "else, the least a frame can cost; 450 kt: the own aircraft circling at 450 kt, so every target moves each\n"
+      "frame (the floor then plays one of those frames back); own us (fast): the module's own work with fast text\n"
+      "on the recording fake.\n\n");
   // The scope options' own work, and what declutter and the conflict alert
   // take of it.
   Verdict optionsGoal{"module's own work <= 500 us at 556 targets with scope options on, with and without fast text"};
