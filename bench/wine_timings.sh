@@ -21,7 +21,7 @@ build=$(realpath "$1")
 WINE64=/usr/lib/wine/wine64
 LIMIT=900  # seconds for any one program: a frame before culling takes about half a second under Wine
 
-work=$(mktemp -d /tmp/pelmora-wine-bench-XXXXXX)
+work=$(mktemp -d -t pelmora-wine-bench-XXXXXX) # in TMPDIR, /tmp when unset
 cleanup() {
   timeout 30 /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
   rm -rf "$work"

@@ -275,7 +275,7 @@ flavour() {
       ;;
     *) fail "unknown flavour $arch" ;;
   esac
-  work=$(mktemp -d /tmp/pelmora-wine-$arch-XXXXXX)
+  work=$(mktemp -d -t "pelmora-wine-$arch-XXXXXX") # in TMPDIR, /tmp when unset
   export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   step "$arch: fresh Wine prefix"
   make_prefix

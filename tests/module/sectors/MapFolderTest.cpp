@@ -48,8 +48,10 @@ std::vector<std::string> FixNames(const LoadedMap& loaded) {
 class MapFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/pelmora-map-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    // In TMPDIR when it is set, /tmp otherwise.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pelmora-map-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
     // A folder name outside ASCII, as users' folders have.
     folder_ = root_ / u8"Pelmora-Zürich-東京";
