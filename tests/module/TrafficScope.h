@@ -133,6 +133,19 @@ class TrafficScope : public ::testing::Test {
     const fake::FakeObject* object = fake::Object(handle);
     return object != nullptr ? object->color : 0;
   }
+  // Calls as seen through the scope's eyes: handles by the colour of what
+  // they point to, since two scopes make objects of their own.
+  static std::vector<std::string> Described(const std::vector<fake::Call>& calls) {
+    std::vector<std::string> described;
+    for (const fake::Call& c : calls) {
+      std::string line = c.name;
+      for (double a : c.args) line += " " + std::to_string(a);
+      for (const void* h : c.handles) line += " #" + std::to_string(ColourOf(h));
+      for (const gdip::PointF& p : c.points) line += " (" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
+      described.push_back(line + " " + Narrow(c.text));
+    }
+    return described;
+  }
 
   sim::PanelHost host;
   std::unique_ptr<sim::TrafficStandIns> traffic;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "ModuleFolder.h"
+#include "TestFiles.h"
 #include "sectors/MapLoad.h"
 
 namespace {
@@ -21,15 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kOut = std::string(PELMORA_TEST_OUTPUT) + "/module-folder";
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // The temporary folder of the ModuleFolders made while it lives: one of
 // the test's own, so that what they leave behind can be counted.

@@ -23,6 +23,7 @@
 #include "ScopeWindow.h"
 #include "Simulation.h"
 #include "SimulatorRun.h"
+#include "TestFiles.h"
 
 #if defined(PELMORA_TEST_GIFLIB)
 #include <gif_lib.h>
@@ -39,15 +40,6 @@ int RunHeadless(const std::string& arguments, std::string& output, const std::st
   return RunSimulator(arguments, output,
                       "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + environment +
                           " \"LSAN_OPTIONS=${LSAN_OPTIONS}:print_suppressions=0\"");
-}
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 struct Picture {

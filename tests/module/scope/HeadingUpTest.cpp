@@ -27,20 +27,6 @@ class HeadingUp : public TrafficScope {
   }
   void SetOption(const char* name, double value) { host.SetVariable(std::string("Pelmora_") + name, value); }
 
-  // Calls as seen through the scope's eyes: handles by the colour of what
-  // they point to, since two scopes make objects of their own.
-  static std::vector<std::string> Described(const std::vector<Call>& calls) {
-    std::vector<std::string> described;
-    for (const Call& c : calls) {
-      std::string line = c.name;
-      for (double a : c.args) line += " " + std::to_string(a);
-      for (const void* h : c.handles) line += " #" + std::to_string(ColourOf(h));
-      for (const gdip::PointF& p : c.points) line += " (" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
-      line += " " + Narrow(c.text);
-      described.push_back(line);
-    }
-    return described;
-  }
   static std::vector<Call> LinesIn(gdip::Argb colour) {
     std::vector<Call> lines;
     for (const Call& c : fake::CallsNamed("GdipDrawLine")) {

@@ -109,17 +109,6 @@ class MapLayerTest : public TrafficScope {
     }
     return names;
   }
-  static std::vector<std::string> Described(const std::vector<Call>& calls) {
-    std::vector<std::string> described;
-    for (const Call& c : calls) {
-      std::string line = c.name;
-      for (double a : c.args) line += " " + std::to_string(a);
-      for (const void* h : c.handles) line += " #" + std::to_string(ColourOf(h));
-      for (const gdip::PointF& p : c.points) line += " (" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")";
-      described.push_back(line + " " + Narrow(c.text));
-    }
-    return described;
-  }
 
   std::unique_ptr<LoadedMap> map;
 };
