@@ -1,9 +1,11 @@
 // The map's own work in a frame, with GDI+ doing nothing: the module's test
 // flavour (linked with the recording fake, recording off) beside a
 // national-size map (208,000 segments, 5,000 fixes) under the busy scene's
-// 556 targets with fast text, the own aircraft flying (so that no frame
-// finds the map kept with the background), at zoom steps 9, 13, 17 and 20 on 626 x 552
-// and 1252 x 1104. Per configuration: the frame with the map on less the
+// 556 targets with fast text, the own aircraft moving 1.4 NM a frame (so
+// that no frame finds the map kept: its anchor holds the map for drifts
+// under a fifth of a design unit, which a frame at 450 kt stays under from
+// zoom step 14 up), at zoom steps 9, 13, 17 and 20 on 626 x 552 and
+// 1252 x 1104. Per configuration: the frame with the map on less the
 // frame with it off, in turn (goal: at most 0.5 ms); the map's GDI+ calls
 // in one frame (goal: at most 60); heap blocks the module takes per frame
 // with the map on (goal: none). Prints a table and a verdict per goal, and
@@ -22,14 +24,20 @@ namespace {
 
 void* const kDc = reinterpret_cast<void*>(0x1000);
 
+// A frame's flight: 1.4 NM, a sixth of its 3 NM circle.
+constexpr double kJumpingKnots = 1.4 * 3600.0 * 18.0;
+
 // The map's calls in the frame just drawn: its paths and fills, the label
-// font's size and its names, all made before the first ring.
+// font's size and its names, all made before the scope's first other
+// drawing (the rings, when they are drawn, the sweep or a target).
 long MapCalls() {
   static const std::set<std::string> kMapNames = {"GdipCreatePath2", "GdipDeletePath",  "GdipDrawPath",
                                                   "GdipFillPath",    "GdipGetFontSize", "GdipDrawString"};
+  static const std::set<std::string> kOthers = {"GdipDrawEllipse", "GdipDrawLine", "GdipDrawPolygon",
+                                                "GdipDrawImageRectI", "GdipDrawImagePointRectI"};
   long calls = 0;
   for (const fake::Call& call : fake::Calls()) {
-    if (call.name == "GdipDrawEllipse") break;
+    if (kOthers.count(call.name) != 0) break;
     calls += kMapNames.count(call.name) != 0 ? 1 : 0;
   }
   return calls;
@@ -87,6 +95,7 @@ int main() {
       RemoveMapFolder(module);
       return 1;
     }
+    scope->SetOwnSpeed(kJumpingKnots);
     for (int step : kMapZoomSteps) {
       const Figures f = Measure(*scope, step);
       std::printf("| %dx%d | %d | %.1f | %ld | %ld |\n", size.width, size.height, step, f.ownUs, f.calls,

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace pelmora::gdi {
 
@@ -26,14 +27,14 @@ void BackgroundCache::Release() {
   copyable_ = false;
 }
 
-BackgroundCache::Plan BackgroundCache::PlanFor(const Key& key) {
+BackgroundCache::Plan BackgroundCache::PlanFor(const Key& key, bool keepAtOnce) {
   const bool steady = seen_ && key == lastSeen_;
   lastSeen_ = key;
   seen_ = true;
   planned_ = key;
   copyable_ = holds_ && key == held_;
   if (copyable_) return Plan::Copy;
-  return steady ? Plan::Render : Plan::Direct;
+  return steady || keepAtOnce ? Plan::Render : Plan::Direct;
 }
 
 bool BackgroundCache::Make(int32_t width, int32_t height, float dpiY) {
@@ -64,6 +65,7 @@ GraphicsRecord* BackgroundCache::Begin(int32_t width, int32_t height, const Scal
   // As the frame sets up the element's graphics object.
   graphics.ResetWorldTransform();
   transform.ApplyTo(graphics);
+  transparent_ = (clear >> 24) == 0;
   if (graphics.Clear(clear) != Ok) return nullptr;
   graphics.SetSmoothingMode(SmoothingModeAntiAlias);
   graphics.SetTextRenderingHint(TextRenderingHintAntiAlias);
@@ -76,6 +78,71 @@ void BackgroundCache::Keep() {
   copyable_ = bitmap_.handle != nullptr;
   holds_ = copyable_ && graphics_->lastStatus == Ok;
   if (holds_) held_ = planned_;
+  if (copyable_ && transparent_) FindRuns();
+}
+
+// The runs of pixels with any ink; without room for them the picture is
+// not blended at all (and drawn directly).
+void BackgroundCache::FindRuns() {
+  runCount_ = 0;
+  const size_t total = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  for (size_t i = 0; i < total;) {
+    if (pixels_[i] == 0) {
+      ++i;
+      continue;
+    }
+    const size_t first = i;
+    while (i < total && pixels_[i] != 0) ++i;
+    if (runCount_ == runRoom_) {
+      const size_t room = runRoom_ == 0 ? 1024 : runRoom_ * 2;
+      std::unique_ptr<Run[]> grown(new (std::nothrow) Run[room]);
+      if (!grown) {
+        holds_ = copyable_ = false;
+        return;
+      }
+      if (runCount_ > 0) std::memcpy(grown.get(), runs_.get(), runCount_ * sizeof(Run));
+      runs_ = std::move(grown);
+      runRoom_ = room;
+    }
+    runs_[runCount_++] = {static_cast<uint32_t>(first), static_cast<uint32_t>(i - first)};
+  }
+}
+
+namespace {
+
+// Premultiplied source over destination, two channels at a time, each
+// destination channel scaled by (255 - source alpha) / 255 and rounded as
+// GDI+'s rasterizers round it. A premultiplied channel never exceeds its
+// alpha, so no sum overflows its byte.
+inline uint32_t Over(uint32_t source, uint32_t destination) {
+  const uint32_t rest = 255 - (source >> 24);
+  uint32_t redBlue = (destination & 0x00FF00FFu) * rest + 0x00800080u;
+  redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t alphaGreen = ((destination >> 8) & 0x00FF00FFu) * rest + 0x00800080u;
+  alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return source + (redBlue | alphaGreen);
+}
+
+}  // namespace
+
+bool BackgroundCache::BlendPixels(uint32_t* pixels, int32_t width, int32_t height) const {
+  if (!copyable_ || !transparent_ || pixels == nullptr || width != width_ || height != height_) return false;
+  for (size_t r = 0; r < runCount_; ++r) {
+    const Run run = runs_[r];
+    const uint32_t* source = pixels_.get() + run.first;
+    uint32_t* destination = pixels + run.first;
+    for (uint32_t i = 0; i < run.count; ++i) destination[i] = Over(source[i], destination[i]);
+  }
+  return true;
+}
+
+void BackgroundCache::KeepPixels(const uint32_t* pixels, int32_t width, int32_t height, float dpiY) {
+  holds_ = copyable_ = false;
+  if (pixels == nullptr || !Make(width, height, dpiY)) return;
+  std::memcpy(pixels_.get(), pixels, static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(uint32_t));
+  transparent_ = false;
+  holds_ = copyable_ = true;
+  held_ = planned_;
 }
 
 bool BackgroundCache::CopyPixels(uint32_t* pixels, int32_t width, int32_t height) const {

@@ -9,9 +9,9 @@
 // opaque, so a copy at whole pixels with the world transform set aside
 // gives the direct drawing's pixels exactly. What the picture was drawn
 // from is its key; a frame with another key draws directly, and only a
-// key seen in two frames in a row is drawn into the bitmap: a picture that
-// changes every frame (heading-up while the aircraft turns) pays neither
-// for the bitmap nor for the copy.
+// key seen in two frames in a row is drawn into the bitmap (or one its
+// caller knows will last): a picture that changes every frame (heading-up
+// while the aircraft turns) pays neither for the bitmap nor for the copy.
 //
 // The bitmap is made on first use and again when the element's size
 // changes, and is bounded by kMaxBytes; beyond that, or when memory or
@@ -30,7 +30,7 @@ namespace pelmora::gdi {
 class BackgroundCache {
  public:
   static constexpr size_t kMaxBytes = 32u << 20;  // 2,896 x 2,896 pixels
-  static constexpr int kKeyValues = 12;
+  static constexpr int kKeyValues = 13;
 
   // Everything the picture depends on, as numbers compared exactly (NaN
   // never equals itself, so a key holding one is never kept).
@@ -51,7 +51,8 @@ class BackgroundCache {
   BackgroundCache& operator=(const BackgroundCache&) = delete;
 
   // What this frame does with a picture of this key; call once a frame.
-  Plan PlanFor(const Key& key);
+  // keepAtOnce draws a new key's picture into the bitmap in its first frame.
+  Plan PlanFor(const Key& key, bool keepAtOnce = false);
   // A graphics object drawing into the bitmap of width x height pixels,
   // cleared to `clear`, with the element's settings and world transform;
   // null when there can be none (then draw directly). dpiY is the
@@ -62,6 +63,9 @@ class BackgroundCache {
   // the key last planned, for this frame's Copy and, when every call into
   // it succeeded, for later frames.
   void Keep();
+  // width x height premultiplied ARGB pixels, drawn elsewhere with the
+  // element's calls, as the picture of the key last planned.
+  void KeepPixels(const uint32_t* pixels, int32_t width, int32_t height, float dpiY);
   // The held picture onto graphics, whose world transform is `transform`
   // before and after; false when there was none or GDI+ failed to copy it.
   bool Copy(GraphicsRecord& graphics, const ScaleTranslate& transform);
@@ -69,12 +73,23 @@ class BackgroundCache {
   // of that width, as memory: far cheaper than a copy through GDI+. False
   // when there was none or its size differs.
   bool CopyPixels(uint32_t* pixels, int32_t width, int32_t height) const;
+  // The held picture, drawn on a transparent clear, over width x height
+  // premultiplied ARGB pixels as memory (source over, as GDI+ blends):
+  // only its inked runs of pixels are visited. False when there was none or
+  // its size differs.
+  bool BlendPixels(uint32_t* pixels, int32_t width, int32_t height) const;
   // Whether a picture is held for later frames.
   bool Holds() const { return holds_; }
 
  private:
+  // A run of inked pixels of a picture drawn on a transparent clear.
+  struct Run {
+    uint32_t first;
+    uint32_t count;
+  };
   void Release();
   bool Make(int32_t width, int32_t height, float dpiY);
+  void FindRuns();
 
   Key planned_;
   Key lastSeen_;
@@ -85,6 +100,10 @@ class BackgroundCache {
   int32_t width_ = 0;
   int32_t height_ = 0;
   std::unique_ptr<uint32_t[]> pixels_;
+  bool transparent_ = false;  // drawn on a transparent clear: runs_ hold its ink
+  std::unique_ptr<Run[]> runs_;
+  size_t runCount_ = 0;
+  size_t runRoom_ = 0;
   BitmapRecord bitmap_;                 // over pixels_
   RecordPtr<GraphicsRecord> graphics_;  // drawing into bitmap_: goes before it
 };

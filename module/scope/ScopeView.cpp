@@ -37,9 +37,10 @@ class MapUnderlay final : public Background::Underlay {
   void Key(double (&values)[kKeyValues]) const override {
     values[0] = static_cast<double>(reinterpret_cast<uintptr_t>(map_));
     values[1] = static_cast<double>(scene_.inputs.options.mapLayers);
-    values[2] = scene_.inputs.own.latitude;
-    values[3] = scene_.inputs.own.longitude;
+    values[2] = layer_.Anchor().latitude;
+    values[3] = layer_.Anchor().longitude;
   }
+  bool Lasting() const override { return layer_.Lasting(); }
 
  private:
   MapLayer& layer_;
@@ -210,10 +211,11 @@ void ScopeView::DrawTraffic() {
 }
 
 // The map lies under the rings: with them in the kept background (its key
-// then holds the map's layers and the own aircraft's position, so that the
-// copy is the map of this very position), or drawn before them.
+// then holds the map's layers and the position it is placed from, so that
+// the copy is the map of that very position), or drawn before them.
 void ScopeView::DrawBackground(gdi::GraphicsRecord& graphics) {
   const sectors::LoadedMap* map = MapLayer::Shows(inputs_) ? SectorMapInUse() : nullptr;
+  if (map != nullptr) map_.Follow(inputs_, viewport_);
   MapUnderlay underlay(map_, {inputs_, viewport_, resources_}, map);
   if (parameters_.RangeRings()) {
     background_.DrawRings(graphics, {inputs_, viewport_, resources_, parameters_.BckThickness(), framePixels_},

@@ -204,17 +204,22 @@ TEST(MapPixels, IndexLevelsAndCullingDrawWhatDrawingEverythingDraws) {
   }
 }
 
-// With fast text, a standing own aircraft's map is kept with the rings and
-// copied: the copy gives the pixels of the map drawn directly, to the last
-// bit.
+// With fast text the map and the rings are kept apart and the rings put
+// over the map as memory: standing or flying, the frame gives the pixels of
+// the map drawn directly, within a level, and differs at all only in a few
+// pixels (where two of the rings' inks cross).
 TEST(MapPixels, TheKeptMapGivesTheDirectPixels) {
   const MapFolder folder;
-  const auto direct = Frames(folder.ModuleFile(), 626, 552, 127, 0.0, 0.0);
-  const auto kept = Frames(folder.ModuleFile(), 626, 552, 127, 1.0, 0.0);
-  ASSERT_EQ(kept.size(), direct.size());
-  for (size_t i = 0; i < kept.size(); ++i) {
-    EXPECT_GT(LitPixels(direct[i]), 10000) << "scene " << i;
-    EXPECT_EQ(ComparePixels(kept[i], direct[i]).pixels, 0) << "scene " << i;
+  for (double knots : {0.0, 450.0}) {
+    const auto direct = Frames(folder.ModuleFile(), 626, 552, 127, 0.0, knots);
+    const auto kept = Frames(folder.ModuleFile(), 626, 552, 127, 1.0, knots);
+    ASSERT_EQ(kept.size(), direct.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_GT(LitPixels(direct[i]), 10000) << "scene " << i;
+      const PixelDifference d = ComparePixels(kept[i], direct[i]);
+      EXPECT_EQ(d.beyondOne, 0) << "scene " << i << ", " << knots << " kt";
+      EXPECT_LE(d.pixels, 626 * 552 / 1000) << "scene " << i << ", " << knots << " kt";
+    }
   }
 }
 

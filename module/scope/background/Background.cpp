@@ -17,6 +17,8 @@ constexpr float kAzimuthStepDegrees = 30.0f;
 constexpr int kAzimuthLines = 12;
 // One sweep drawing turns the line this far counterclockwise.
 constexpr float kSweepStepDegrees = 4.0f;
+// What a layer kept to be put over others is cleared to.
+constexpr Argb kClear = 0x00000000;
 // The own aircraft's mark: a slim triangle about the centre, apex up.
 constexpr PointF kOwnMark[3] = {{0.0f, -12.0f}, {-7.0f, 8.0f}, {7.0f, 8.0f}};
 
@@ -34,9 +36,16 @@ void ClearIfPending(gdi::GraphicsRecord& element, bool& clearPending) {
 }
 
 void Background::DrawRings(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending, Underlay* underlay) {
+  if (underlay != nullptr && scene.framePixels != nullptr && scene.inputs.options.fastText) {
+    DrawLayered(element, scene, clearPending, *underlay);
+    return;
+  }
   const Viewport& viewport = scene.viewport;
-  gdi::BackgroundCache::Plan plan =
-      scene.inputs.options.fastText ? cache_.PlanFor(KeyOf(scene, underlay)) : gdi::BackgroundCache::Plan::Direct;
+  // Into a back buffer, keeping the picture costs a copy as memory only:
+  // a lasting underlay's new picture is kept from its first frame.
+  const bool keepAtOnce = scene.framePixels != nullptr && underlay != nullptr && underlay->Lasting();
+  gdi::BackgroundCache::Plan plan = scene.inputs.options.fastText ? cache_.PlanFor(KeyOf(scene, underlay), keepAtOnce)
+                                                                  : gdi::BackgroundCache::Plan::Direct;
   if (plan == gdi::BackgroundCache::Plan::Render) {
     gdi::GraphicsRecord* cache =
         cache_.Begin(viewport.PixelWidth(), viewport.PixelHeight(), viewport.Transform(), viewport.DpiY(), kScopeBlack);
@@ -59,6 +68,73 @@ void Background::DrawRings(gdi::GraphicsRecord& element, const Scene& scene, boo
   DrawAzimuthLines(element, scene);
 }
 
+// Into the back buffer the map and the rings are kept apart: the map as an
+// opaque picture, drawn afresh whenever its anchor moves, and the rings as a
+// transparent one put over it as memory, so that a moving map costs no ring
+// drawing. The blend rounds as GDI+ does, so the pixels are those of the
+// rings drawn over the map but where two inks of the rings cross. Once the
+// map's picture is copied, the two together are kept as well, so that a
+// standing aircraft's frame copies one picture, as without a map.
+void Background::DrawLayered(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending, Underlay& underlay) {
+  const Viewport& viewport = scene.viewport;
+  const int32_t width = viewport.PixelWidth(), height = viewport.PixelHeight();
+  if (whole_.PlanFor(KeyOf(scene, &underlay)) == gdi::BackgroundCache::Plan::Copy &&
+      whole_.CopyPixels(scene.framePixels, width, height)) {
+    clearPending = false;
+    return;
+  }
+  const bool mapCopied = DrawUnderlay(element, scene, clearPending, underlay);
+  DrawRingLayer(element, scene);
+  if (mapCopied) whole_.KeepPixels(scene.framePixels, width, height, viewport.DpiY());
+}
+
+// The map's picture into the back buffer; true when it was a copy.
+bool Background::DrawUnderlay(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending,
+                              Underlay& underlay) {
+  const Viewport& viewport = scene.viewport;
+  gdi::BackgroundCache::Plan plan = cache_.PlanFor(KeyOf(scene, &underlay, true), underlay.Lasting());
+  if (plan == gdi::BackgroundCache::Plan::Render) {
+    gdi::GraphicsRecord* cache =
+        cache_.Begin(viewport.PixelWidth(), viewport.PixelHeight(), viewport.Transform(), viewport.DpiY(), kScopeBlack);
+    if (cache != nullptr) {
+      underlay.Draw(*cache);
+      cache_.Keep();
+    } else {
+      plan = gdi::BackgroundCache::Plan::Direct;
+    }
+  }
+  if (plan != gdi::BackgroundCache::Plan::Direct &&
+      cache_.CopyPixels(scene.framePixels, viewport.PixelWidth(), viewport.PixelHeight())) {
+    clearPending = false;  // the copy replaced every pixel
+    return plan == gdi::BackgroundCache::Plan::Copy;
+  }
+  ClearIfPending(element, clearPending);
+  underlay.Draw(element);
+  return false;
+}
+
+void Background::DrawRingLayer(gdi::GraphicsRecord& element, const Scene& scene) {
+  const Viewport& viewport = scene.viewport;
+  gdi::BackgroundCache::Plan plan = rings_.PlanFor(KeyOf(scene, nullptr, true));
+  if (plan == gdi::BackgroundCache::Plan::Render) {
+    gdi::GraphicsRecord* cache =
+        rings_.Begin(viewport.PixelWidth(), viewport.PixelHeight(), viewport.Transform(), viewport.DpiY(), kClear);
+    if (cache != nullptr) {
+      DrawRangeRings(*cache, scene);
+      DrawAzimuthLines(*cache, scene);
+      rings_.Keep();
+    } else {
+      plan = gdi::BackgroundCache::Plan::Direct;
+    }
+  }
+  if (plan != gdi::BackgroundCache::Plan::Direct &&
+      rings_.BlendPixels(scene.framePixels, viewport.PixelWidth(), viewport.PixelHeight())) {
+    return;
+  }
+  DrawRangeRings(element, scene);
+  DrawAzimuthLines(element, scene);
+}
+
 bool Background::CopyKept(gdi::GraphicsRecord& element, const Scene& scene) {
   const Viewport& viewport = scene.viewport;
   if (scene.framePixels != nullptr) {
@@ -71,7 +147,7 @@ bool Background::CopyKept(gdi::GraphicsRecord& element, const Scene& scene) {
 // element's size and resolution, the range, the pens' width and the turn;
 // then the underlay's (all 0 without one). The fonts and colours are made
 // once with the scope.
-gdi::BackgroundCache::Key Background::KeyOf(const Scene& scene, const Underlay* underlay) {
+gdi::BackgroundCache::Key Background::KeyOf(const Scene& scene, const Underlay* underlay, bool layered) {
   const Viewport& viewport = scene.viewport;
   const ScopeRotation& rotation = scene.inputs.rotation;
   gdi::BackgroundCache::Key key = {{static_cast<double>(viewport.PixelWidth()),
@@ -80,12 +156,14 @@ gdi::BackgroundCache::Key Background::KeyOf(const Scene& scene, const Underlay* 
                                     static_cast<double>(viewport.UnitsPerNm()), scene.bckThickness,
                                     rotation.Turns() ? 1.0 : 0.0, rotation.UpDegrees()}};
   constexpr int kRingValues = 8;
-  static_assert(kRingValues + Underlay::kKeyValues <= gdi::BackgroundCache::kKeyValues, "the key holds both");
+  static_assert(kRingValues + Underlay::kKeyValues < gdi::BackgroundCache::kKeyValues, "the key holds both");
   if (underlay != nullptr) {
     double values[Underlay::kKeyValues] = {};
     underlay->Key(values);
     for (int i = 0; i < Underlay::kKeyValues; ++i) key.values[kRingValues + i] = values[i];
   }
+  // A picture of the map alone is not one of the map with the rings.
+  key.values[kRingValues + Underlay::kKeyValues] = layered ? 1.0 : 0.0;
   return key;
 }
 

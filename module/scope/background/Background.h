@@ -41,6 +41,9 @@ class Background {
     static constexpr int kKeyValues = 4;
     virtual void Draw(gdi::GraphicsRecord& graphics) = 0;
     virtual void Key(double (&values)[kKeyValues]) const = 0;
+    // Whether a new key of it will most likely hold for the frames to
+    // come (the map's anchor moves every few frames, not every frame).
+    virtual bool Lasting() const = 0;
 
    protected:
     ~Underlay() = default;
@@ -50,7 +53,7 @@ class Background {
   // copied last frame is most likely copied again, and the copy replaces
   // every pixel.
   bool MayReplaceClear(const FrameInputs& inputs, bool rangeRings) const {
-    return inputs.options.fastText && rangeRings && cache_.Holds();
+    return inputs.options.fastText && rangeRings && (cache_.Holds() || whole_.Holds());
   }
 
   // The rings, their labels and the azimuth lines: with fast text through
@@ -67,12 +70,19 @@ class Background {
   static void DrawOwnMark(gdi::GraphicsRecord& element, const ScopeResources& resources);
 
  private:
-  static gdi::BackgroundCache::Key KeyOf(const Scene& scene, const Underlay* underlay);
+  static gdi::BackgroundCache::Key KeyOf(const Scene& scene, const Underlay* underlay, bool layered = false);
   bool CopyKept(gdi::GraphicsRecord& element, const Scene& scene);
+  void DrawLayered(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending, Underlay& underlay);
+  bool DrawUnderlay(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending, Underlay& underlay);
+  void DrawRingLayer(gdi::GraphicsRecord& element, const Scene& scene);
   static void DrawRangeRings(gdi::GraphicsRecord& graphics, const Scene& scene);
   static void DrawAzimuthLines(gdi::GraphicsRecord& graphics, const Scene& scene);
 
   gdi::BackgroundCache cache_;
+  // Under a map in the back buffer: the rings alone, on a transparent
+  // clear, and the two together while the map stands.
+  gdi::BackgroundCache rings_;
+  gdi::BackgroundCache whole_;
 };
 
 }  // namespace pelmora

@@ -121,10 +121,10 @@ void MapLayer::Draw(gdi::GraphicsRecord& element, const Scene& scene, const sect
   DrawNames(element, scene);
 }
 
-// The frame's placing; false when the own aircraft's position or the scale
-// cannot place anything.
+// The frame's placing, from the anchor; false when its position or the
+// scale cannot place anything.
 bool MapLayer::BeginFrame(const Scene& scene, const sectors::LoadedMap& map) {
-  const OwnPosition& own = scene.inputs.own;
+  const OwnPosition& own = anchor_.At();
   unitsPerNm_ = scene.viewport.UnitsPerNm();
   const float pixelsPerUnit = scene.viewport.Transform().scaleY;
   if (!(std::fabs(own.latitude) <= 90.0 && std::fabs(own.longitude) <= 360.0 && unitsPerNm_ > 0.0f &&
@@ -201,7 +201,8 @@ bool MapLayer::Place(GeoPoint p, PointF& point) {
 }
 
 void MapLayer::Run(const sectors::SegmentRun& run) {
-  runWanted_ = (layers_ & LayerOf(run.kind)) != 0;
+  const int32_t layer = LayerOf(run.kind);
+  runWanted_ = (layers_ & layer) != 0 && (layer != kMapProcedures || nmPerPixel_ <= kProceduresNmPerPixel);
   runInk_ = inks_.InkOf(run.colour);
 }
 

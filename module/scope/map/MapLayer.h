@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "MapAnchor.h"
 #include "MapInks.h"
 #include "MapPlacement.h"
 #include "drawing/GdiObjects.h"
@@ -63,6 +64,10 @@ class MapLayer final : sectors::SegmentVisitor,
   // Fixes' symbols too go at scales coarser than this, where thousands of
   // them would cover the scope (a national map at 150 NM on 626 x 552).
   static constexpr double kFixSymbolsNmPerPixel = 0.5;
+  // Airways, SIDs and STARs go at scales coarser than this: a national
+  // airway web at 100 NM on 626 x 552 lays more line than the element has
+  // pixels, and costs GDI+ tens of milliseconds to stroke.
+  static constexpr double kProceduresNmPerPixel = 0.25;
   // A long segment's great circle bows out of its latitude-longitude box:
   // the query box is grown by this much.
   static constexpr double kBowNm = 5.0;
@@ -75,7 +80,15 @@ class MapLayer final : sectors::SegmentVisitor,
 
   // Whether this frame shows the map.
   static bool Shows(const FrameInputs& inputs);
-  // The layers of inputs.options.mapLayers onto the element. The pens and
+  // Where this frame's map is placed from (see MapAnchor); call once a
+  // frame that shows the map, before Draw.
+  const OwnPosition& Follow(const FrameInputs& inputs, const Viewport& viewport) {
+    return anchor_.Follow(inputs.own, viewport.UnitsPerNm());
+  }
+  const OwnPosition& Anchor() const { return anchor_.At(); }
+  bool Lasting() const { return anchor_.Lasting(); }
+  // The layers of inputs.options.mapLayers onto the element, placed from
+  // the anchor Follow gave. The pens and
   // brushes are made on the first call.
   void Draw(gdi::GraphicsRecord& element, const Scene& scene, const sectors::LoadedMap& map);
 
@@ -122,6 +135,7 @@ class MapLayer final : sectors::SegmentVisitor,
   int nameCounts_[kRanks] = {};
   float nameEm_ = 0.0f;  // the label font's em in design units, this frame
 
+  MapAnchor anchor_;
   // This frame's placing.
   const sectors::SectorMap* map_ = nullptr;
   sectors::GeoPoint ownAt_;

@@ -13,6 +13,7 @@
 
 #include "AllocationCount.h"
 #include "TrafficScope.h"
+#include "scope/frame/Viewport.h"
 #include "scope/frame/ZoomSteps.h"
 #include "scope/map/MapInks.h"
 #include "scope/map/MapSource.h"
@@ -116,7 +117,8 @@ class MapLayerTest : public TrafficScope {
 // A [GEO] line starting at a position and a standing target at exactly
 // that position: the line's first point and the target's triangle centre
 // agree within a quarter of a design unit at every zoom step, wherever the
-// pair lies from the own aircraft (0.6 of the range away).
+// pair lies from the own aircraft (0.6 of the range away), and while the
+// own aircraft drifts under the map's anchor.
 TEST_F(MapLayerTest, MapPointsLandOnTargetsAtTheSamePosition) {
   struct Case {
     const char* where;
@@ -149,19 +151,28 @@ TEST_F(MapLayerTest, MapPointsLandOnTargetsAtTheSamePosition) {
       SetOption("Map", 1);
       pelmora::UseSectorMap(map.get());
       Frame();
-      FreshFrame();
-      std::vector<Call> targets;
-      for (const Call& polygon : fake::CallsNamed("GdipDrawPolygon")) {
-        if (ColourOf(polygon.handles[1]) == 0xFFFF6E00) targets.push_back(polygon);  // not the own mark
+      // Then the own aircraft drifts north-east by 0.07 design units a
+      // frame: the map keeps its place for a few frames, then follows.
+      const double driftDegrees = 0.07 / pelmora::Viewport::kDesignHeight * 2.0 * rangeNm / 60.0;
+      for (int drift = 0; drift < 6; ++drift) {
+        if (drift > 0) {
+          traffic->Model().State().own.position.latitude += driftDegrees;
+          traffic->Model().State().own.position.longitude += driftDegrees;
+        }
+        FreshFrame();
+        std::vector<Call> targets;
+        for (const Call& polygon : fake::CallsNamed("GdipDrawPolygon")) {
+          if (ColourOf(polygon.handles[1]) == 0xFFFF6E00) targets.push_back(polygon);  // not the own mark
+        }
+        const auto lines = PathsIn(kGrey);
+        ASSERT_EQ(targets.size(), 1u) << c.where << " step " << step;
+        ASSERT_EQ(lines.size(), 1u) << c.where << " step " << step;
+        const gdip::PointF target = {targets[0].points[0].X, targets[0].points[0].Y + 8.0f};
+        const gdip::PointF mapped = lines[0][0];
+        EXPECT_LE(std::hypot(mapped.X - target.X, mapped.Y - target.Y), 0.25)
+            << c.where << " step " << step << " drift " << drift << ": map (" << mapped.X << ", " << mapped.Y
+            << "), target (" << target.X << ", " << target.Y << ")";
       }
-      const auto lines = PathsIn(kGrey);
-      ASSERT_EQ(targets.size(), 1u) << c.where << " step " << step;
-      ASSERT_EQ(lines.size(), 1u) << c.where << " step " << step;
-      const gdip::PointF target = {targets[0].points[0].X, targets[0].points[0].Y + 8.0f};
-      const gdip::PointF mapped = lines[0][0];
-      EXPECT_LE(std::hypot(mapped.X - target.X, mapped.Y - target.Y), 0.25)
-          << c.where << " step " << step << ": map (" << mapped.X << ", " << mapped.Y << "), target (" << target.X
-          << ", " << target.Y << ")";
       pelmora::UseSectorMap(nullptr);
       TrafficScope::TearDown();
     }
@@ -205,6 +216,27 @@ TEST_F(MapLayerTest, EachBitOfTheMaskDrawsItsLayer) {
     // Each ink once: a path a colour and pen.
     EXPECT_EQ(fake::CountOf("GdipDrawPath"), c.lines.size()) << "bit " << c.bit;
     EXPECT_EQ(fake::CountOf("GdipCreatePath2"), fake::CountOf("GdipDeletePath"));
+    pelmora::UseSectorMap(nullptr);
+    TrafficScope::TearDown();
+  }
+}
+
+// SIDs, STARs and airways go at scales coarser than a quarter of a mile a
+// pixel (zoom step 16 on 626 x 552), where a national airway web would
+// cover the scope; the coast stays.
+TEST_F(MapLayerTest, ProceduresGoAtLongRange) {
+  const gdip::Argb coast = MapInks::Dimmed(12615744), sid = MapInks::Dimmed(4227232);
+  map = DemoMap();
+  ASSERT_NE(map, nullptr);
+  for (int step : {15, 16}) {
+    StartAt(46.5, 2.5, {}, step);
+    SetOption("Map", 1 + 32);
+    pelmora::UseSectorMap(map.get());
+    Frame();
+    FreshFrame();
+    const std::set<gdip::Argb> inks = Colours("GdipDrawPath", 1);
+    EXPECT_EQ(inks.count(coast), 1u) << "step " << step;
+    EXPECT_EQ(inks.count(sid), step == 15 ? 1u : 0u) << "step " << step;
     pelmora::UseSectorMap(nullptr);
     TrafficScope::TearDown();
   }
@@ -270,9 +302,10 @@ TEST_F(MapLayerTest, MapOffGivesTheCallsOfTheScopeWithoutAMap) {
 }
 
 // With fast text the map is kept in the background bitmap with the rings
-// while the own aircraft stands still, and drawn afresh, clear first and
-// rings over it, in any frame after it has moved: a copy never shows the
-// map of another position.
+// while the own aircraft stands still or has moved less than a fifth of a
+// design unit since the map was placed; once it has moved further the map
+// is drawn afresh, clear first, and the rings go over it from their own
+// kept layer: a copy never shows the map of a position further away.
 TEST_F(MapLayerTest, TheKeptBackgroundHoldsTheMapOfThisPositionOnly) {
   map = DemoMap();
   ASSERT_NE(map, nullptr);
@@ -295,19 +328,22 @@ TEST_F(MapLayerTest, TheKeptBackgroundHoldsTheMapOfThisPositionOnly) {
   EXPECT_EQ(fake::CountOf("GdipDrawPath"), 0u);
   EXPECT_EQ(fake::CountOf("GdipDrawEllipse"), 0u) << "standing still, the map is kept with the rings";
 
-  traffic->Model().State().own.position.latitude += 0.001;  // 0.06 NM: 1.7 design units
+  double& latitude = traffic->Model().State().own.position.latitude;
+  latitude += 0.00005;  // 0.003 NM: 0.08 design units
+  FreshFrame();
+  EXPECT_EQ(fake::CountOf("GdipDrawPath"), 0u) << "a drift of 0.08 design units keeps the map";
+  latitude += 0.001;  // 0.06 NM: 1.7 design units
   FreshFrame();
   EXPECT_EQ(copies(), 1u) << "the back buffer's alone";
-  EXPECT_GT(fake::CountOf("GdipDrawEllipse"), 0u) << "the kept background is not copied";
+  EXPECT_EQ(fake::CountOf("GdipDrawEllipse"), 0u) << "the rings come from their kept layer";
   ASSERT_GT(fake::CountOf("GdipDrawPath"), 0u);
   const std::vector<Call>& calls = fake::Calls();
-  size_t clear = 0, firstPath = 0, firstRing = 0;
+  size_t clear = 0, firstPath = 0;
   for (size_t i = 0; i < calls.size(); ++i) {
     if (calls[i].name == "GdipGraphicsClear" && clear == 0) clear = i + 1;
     if (calls[i].name == "GdipFillPath" && firstPath == 0) firstPath = i + 1;
-    if (calls[i].name == "GdipDrawEllipse" && firstRing == 0) firstRing = i + 1;
   }
-  EXPECT_TRUE(clear > 0 && clear < firstPath && firstPath < firstRing) << clear << " " << firstPath << " " << firstRing;
+  EXPECT_TRUE(clear > 0 && clear < firstPath) << clear << " " << firstPath;
   SetOption("Map", 0);
   for (int frame = 0; frame < 3; ++frame) Frame();
   FreshFrame();
@@ -338,3 +374,30 @@ TEST_F(MapLayerTest, SteadyStateFramesAllocateNothing) {
 }
 
 }  // namespace
+
+// The map's picture, the rings' layer and the two together are each made on
+// first need: when one cannot be made, the frame still draws the map and the
+// rings, and the picture is made in a later frame, after which a standing
+// frame draws nothing again.
+TEST_F(MapLayerTest, APictureThatCannotBeMadeIsMadeLater) {
+  map = DemoMap();
+  ASSERT_NE(map, nullptr);
+  for (int nth = 1; nth <= 3; ++nth) {  // of the bitmaps made from the second frame on
+    StartAt(46.5, 2.5, {}, 13);
+    SetOption("FastText", 1);
+    SetOption("Map", 127);
+    pelmora::UseSectorMap(map.get());
+    FreshFrame();
+    fake::Reset();
+    fake::FailCall("GdipCreateBitmapFromScan0", gdip::OutOfMemory, nth);
+    Frame();
+    EXPECT_GT(fake::CountOf("GdipDrawPath"), 0u) << nth;
+    EXPECT_GT(fake::CountOf("GdipDrawEllipse"), 0u) << nth;
+    for (int frame = 0; frame < 3; ++frame) Frame();
+    FreshFrame();
+    EXPECT_EQ(fake::CountOf("GdipDrawPath"), 0u) << nth;
+    EXPECT_EQ(fake::CountOf("GdipDrawEllipse"), 0u) << nth;
+    pelmora::UseSectorMap(nullptr);
+    TrafficScope::TearDown();
+  }
+}
