@@ -81,9 +81,13 @@ void BackgroundCache::Keep() {
   if (copyable_ && transparent_) FindRuns();
 }
 
-// The runs of pixels with any ink; without room for them the picture is
-// not blended at all (and drawn directly).
+// The runs of pixels with any ink (a gap of a few clear pixels does not
+// end one: blending them changes nothing, and fewer runs cost less), and
+// then the runs' pixels packed to the front of the bitmap's memory in
+// their order, so that a blend reads them in one sweep. The layer is then
+// only ever blended. Without room for the runs it is drawn directly.
 void BackgroundCache::FindRuns() {
+  constexpr size_t kMostGap = 4;
   runCount_ = 0;
   const size_t total = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   for (size_t i = 0; i < total;) {
@@ -92,20 +96,35 @@ void BackgroundCache::FindRuns() {
       continue;
     }
     const size_t first = i;
-    while (i < total && pixels_[i] != 0) ++i;
-    if (runCount_ == runRoom_) {
-      const size_t room = runRoom_ == 0 ? 1024 : runRoom_ * 2;
-      std::unique_ptr<Run[]> grown(new (std::nothrow) Run[room]);
-      if (!grown) {
-        holds_ = copyable_ = false;
-        return;
-      }
-      if (runCount_ > 0) std::memcpy(grown.get(), runs_.get(), runCount_ * sizeof(Run));
-      runs_ = std::move(grown);
-      runRoom_ = room;
+    size_t end = i;
+    while (i < total && i - end <= kMostGap) {
+      if (pixels_[i] != 0) end = i + 1;
+      ++i;
     }
-    runs_[runCount_++] = {static_cast<uint32_t>(first), static_cast<uint32_t>(i - first)};
+    i = end;
+    if (!AddRun({static_cast<uint32_t>(first), static_cast<uint32_t>(end - first)})) {
+      holds_ = copyable_ = false;
+      return;
+    }
   }
+  size_t packed = 0;
+  for (size_t r = 0; r < runCount_; ++r) {
+    std::memmove(pixels_.get() + packed, pixels_.get() + runs_[r].first, runs_[r].count * sizeof(uint32_t));
+    packed += runs_[r].count;
+  }
+}
+
+bool BackgroundCache::AddRun(Run run) {
+  if (runCount_ == runRoom_) {
+    const size_t room = runRoom_ == 0 ? 1024 : runRoom_ * 2;
+    std::unique_ptr<Run[]> grown(new (std::nothrow) Run[room]);
+    if (!grown) return false;
+    if (runCount_ > 0) std::memcpy(grown.get(), runs_.get(), runCount_ * sizeof(Run));
+    runs_ = std::move(grown);
+    runRoom_ = room;
+  }
+  runs_[runCount_++] = run;
+  return true;
 }
 
 namespace {
@@ -123,15 +142,20 @@ inline uint32_t Over(uint32_t source, uint32_t destination) {
   return source + (redBlue | alphaGreen);
 }
 
+// Plain enough for the compiler to do several pixels at a time.
+void BlendRun(const uint32_t* __restrict source, uint32_t* __restrict destination, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) destination[i] = Over(source[i], destination[i]);
+}
+
 }  // namespace
 
 bool BackgroundCache::BlendPixels(uint32_t* pixels, int32_t width, int32_t height) const {
   if (!copyable_ || !transparent_ || pixels == nullptr || width != width_ || height != height_) return false;
+  const uint32_t* ink = pixels_.get();
   for (size_t r = 0; r < runCount_; ++r) {
     const Run run = runs_[r];
-    const uint32_t* source = pixels_.get() + run.first;
-    uint32_t* destination = pixels + run.first;
-    for (uint32_t i = 0; i < run.count; ++i) destination[i] = Over(source[i], destination[i]);
+    BlendRun(ink, pixels + run.first, run.count);
+    ink += run.count;
   }
   return true;
 }

@@ -90,6 +90,7 @@ class BackgroundCache {
   void Release();
   bool Make(int32_t width, int32_t height, float dpiY);
   void FindRuns();
+  bool AddRun(Run run);
 
   Key planned_;
   Key lastSeen_;
@@ -100,7 +101,9 @@ class BackgroundCache {
   int32_t width_ = 0;
   int32_t height_ = 0;
   std::unique_ptr<uint32_t[]> pixels_;
-  bool transparent_ = false;  // drawn on a transparent clear: runs_ hold its ink
+  // Drawn on a transparent clear: runs_ say where its ink goes, and the
+  // ink lies packed at the front of pixels_.
+  bool transparent_ = false;
   std::unique_ptr<Run[]> runs_;
   size_t runCount_ = 0;
   size_t runRoom_ = 0;

@@ -17,8 +17,8 @@ class MapAnchor {
   static constexpr double kMostDriftUnits = 0.2;
 
   // The position to place this frame's map from: the last one while the
-  // own aircraft lies within kMostDriftUnits of it at this scale, the own
-  // aircraft's position otherwise.
+  // own aircraft lies within kMostDriftUnits of it at this scale, otherwise
+  // one a little ahead of the aircraft along its last move.
   const OwnPosition& Follow(const OwnPosition& own, float unitsPerNm);
   const OwnPosition& At() const { return at_; }
   // Whether the anchor before this one served more than one frame: then
@@ -27,9 +27,11 @@ class MapAnchor {
 
  private:
   bool Holds(const OwnPosition& own, float unitsPerNm) const;
+  void Lead(const OwnPosition& last, const OwnPosition& own);
 
   bool placed_ = false;
   OwnPosition at_;
+  OwnPosition lastOwn_;  // last frame's
   float unitsPerNm_ = 0.0f;
   int served_ = 0;      // frames this anchor has placed the map for
   int lastServed_ = 0;  // and the one before it

@@ -138,6 +138,7 @@ bool MapLayer::BeginFrame(const Scene& scene, const sectors::LoadedMap& map) {
   cull_ = &scene.viewport.Cull();
   layers_ = scene.inputs.options.mapLayers;
   nmPerPixel_ = 1.0 / (static_cast<double>(unitsPerNm_) * pixelsPerUnit);
+  nmPerUnit_ = 1.0 / static_cast<double>(unitsPerNm_);
   // Frame 0 is no frame's: the entries start with it.
   if (++frame_ == 0) frame_ = 1;
   for (int& count : nameCounts_) count = 0;
@@ -202,7 +203,7 @@ bool MapLayer::Place(GeoPoint p, PointF& point) {
 
 void MapLayer::Run(const sectors::SegmentRun& run) {
   const int32_t layer = LayerOf(run.kind);
-  runWanted_ = (layers_ & layer) != 0 && (layer != kMapProcedures || nmPerPixel_ <= kProceduresNmPerPixel);
+  runWanted_ = (layers_ & layer) != 0 && (layer != kMapProcedures || nmPerUnit_ <= kProceduresNmPerUnit);
   runInk_ = inks_.InkOf(run.colour);
 }
 
@@ -289,7 +290,7 @@ void MapLayer::AddCentreline(PathBuffer& path, PointF end, PointF away) {
 
 void MapLayer::Visit(const sectors::Symbol& symbol) {
   if ((layers_ & LayerOf(symbol.kind)) == 0) return;
-  if (symbol.kind == sectors::SymbolKind::Fix && nmPerPixel_ > kFixSymbolsNmPerPixel) return;
+  if (symbol.kind == sectors::SymbolKind::Fix && nmPerUnit_ > kFixSymbolsNmPerUnit) return;
   const int ink = InkOf(symbol.kind);
   PathBuffer* path = lines_[ink].get();
   PointF p;
@@ -297,7 +298,7 @@ void MapLayer::Visit(const sectors::Symbol& symbol) {
   if (MayTouch({p.X - kSymbolReach, p.Y - kSymbolReach, p.X + kSymbolReach, p.Y + kSymbolReach})) {
     AddSymbolShape(*path, p, symbol.kind);
   }
-  if (symbol.kind != sectors::SymbolKind::Fix || nmPerPixel_ <= kFixNamesNmPerPixel) {
+  if (symbol.kind != sectors::SymbolKind::Fix || nmPerUnit_ <= kFixNamesNmPerUnit) {
     AddName({p.X + kNameOffsetUnits, p.Y - kSymbolReach}, symbol.name, ink, RankOf(symbol.kind));
   }
 }

@@ -58,16 +58,19 @@ class MapLayer final : sectors::SegmentVisitor,
   };
 
   // At most this many names a frame; fixes' names only at scales of at
-  // most kFixNamesNmPerPixel.
+  // most kFixNamesNmPerUnit.
   static constexpr int kMostNames = 24;
-  static constexpr double kFixNamesNmPerPixel = 0.12;
+  // What thins the map at long range goes by NM a design unit, the unit
+  // symbols and names are drawn in, so that an element twice the size
+  // shows the same map twice as large, not a more crowded one.
+  static constexpr double kFixNamesNmPerUnit = 0.06;
   // Fixes' symbols too go at scales coarser than this, where thousands of
-  // them would cover the scope (a national map at 150 NM on 626 x 552).
-  static constexpr double kFixSymbolsNmPerPixel = 0.5;
+  // them would cover the scope (a national map at 150 NM).
+  static constexpr double kFixSymbolsNmPerUnit = 0.25;
   // Airways, SIDs and STARs go at scales coarser than this: a national
-  // airway web at 100 NM on 626 x 552 lays more line than the element has
-  // pixels, and costs GDI+ tens of milliseconds to stroke.
-  static constexpr double kProceduresNmPerPixel = 0.25;
+  // airway web at 100 NM lays more line than the element has pixels, and
+  // costs GDI+ tens of milliseconds to stroke.
+  static constexpr double kProceduresNmPerUnit = 0.125;
   // A long segment's great circle bows out of its latitude-longitude box:
   // the query box is grown by this much.
   static constexpr double kBowNm = 5.0;
@@ -145,6 +148,7 @@ class MapLayer final : sectors::SegmentVisitor,
   float unitsPerNm_ = 0.0f;
   int32_t layers_ = 0;
   double nmPerPixel_ = 0.0;
+  double nmPerUnit_ = 0.0;
   // The current run's: drawn or not, and its ink.
   bool runWanted_ = false;
   int runInk_ = kInkNoColour;

@@ -221,8 +221,8 @@ TEST_F(MapLayerTest, EachBitOfTheMaskDrawsItsLayer) {
   }
 }
 
-// SIDs, STARs and airways go at scales coarser than a quarter of a mile a
-// pixel (zoom step 16 on 626 x 552), where a national airway web would
+// SIDs, STARs and airways go at scales coarser than an eighth of a mile a
+// design unit (from zoom step 16 on), where a national airway web would
 // cover the scope; the coast stays.
 TEST_F(MapLayerTest, ProceduresGoAtLongRange) {
   const gdip::Argb coast = MapInks::Dimmed(12615744), sid = MapInks::Dimmed(4227232);
