@@ -50,7 +50,7 @@ echo
 echo "| size | targets | own aircraft | floor ms | culling | fast before | fast text | fast / before | copy alone |"
 echo "|---|---|---|---|---|---|---|---|---|"
 verdicts=$work/verdicts
-for size in 626x552 313x276; do
+for size in 626x552 1252x1104; do
   for targets in 0 50 556; do
     for moving in "" --moving; do
       common=(--size "$size" --targets "$targets" $moving)
