@@ -92,7 +92,7 @@ bool TextBlocks::Make() {
   return true;
 }
 
-bool TextBlocks::Compose(int32_t block, const WaitingLine* lines, int count, BlockCopy& copy) {
+bool TextBlocks::Compose(int32_t block, const WaitingLine* lines, int count, bool image, BlockCopy& copy) {
   if (block < 0 || count > kMaxLines || !Make() || block >= count_) return false;
   Block& held = blocks_[block];
   if (!held.Holds(lines, count)) {
@@ -100,12 +100,17 @@ bool TextBlocks::Compose(int32_t block, const WaitingLine* lines, int count, Blo
     held.together = PutTogether(held);
   }
   if (!held.together) return false;
-  if (held.bitmap.handle == nullptr) {
+  if (image && held.bitmap.handle == nullptr) {
     held.bitmap.MakeOver(PixelsOf(held), width_, height_, width_);
     if (held.bitmap.handle == nullptr) return false;
   }
-  copy = {held.bitmap.handle, lines[0].left + held.ink.left, lines[0].top + held.ink.top,
-          held.ink.right - held.ink.left, held.ink.bottom - held.ink.top};
+  copy = {image ? held.bitmap.handle : nullptr,
+          PixelsOf(held),
+          width_,
+          lines[0].left + held.ink.left,
+          lines[0].top + held.ink.top,
+          held.ink.right - held.ink.left,
+          held.ink.bottom - held.ink.top};
   return true;
 }
 

@@ -36,9 +36,12 @@ struct WaitingLine {
 };
 
 // What to copy for a block: its bitmap's width x height pixels from its
-// top-left corner, to (x, y) in pixels.
+// top-left corner, to (x, y) in pixels. The same pixels as memory: from
+// `pixels`, rows `stride` pixels apart.
 struct BlockCopy {
-  gdip::GpImage* image;
+  gdip::GpImage* image;  // null unless asked for
+  const uint32_t* pixels;
+  int32_t stride;
   int32_t x;
   int32_t y;
   int32_t width;
@@ -62,8 +65,8 @@ class TextBlocks {
   // The copy that draws block `block`'s lines as one, put together anew
   // when its bitmap holds other renderings or places; false when they
   // cannot go as one (they share a pixel, do not fit, or there is no
-  // storage or bitmap for the block).
-  bool Compose(int32_t block, const WaitingLine* lines, int count, BlockCopy& copy);
+  // storage for the block, or no GDI+ bitmap when `image` asks for one).
+  bool Compose(int32_t block, const WaitingLine* lines, int count, bool image, BlockCopy& copy);
 
  private:
   struct Block;

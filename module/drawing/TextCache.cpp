@@ -345,9 +345,16 @@ void TextCache::SetTransformAside(GraphicsRecord& graphics) {
 }
 
 void TextCache::CopyNow(GraphicsRecord& graphics, const Entry& entry, int32_t left, int32_t top) {
-  SetTransformAside(graphics);
   const InkBox& box = entry.ink;
-  graphics.DrawImage(entry.bitmap.handle, left + box.left, top + box.top, box.right - box.left, box.bottom - box.top);
+  const int32_t width = box.right - box.left;
+  const int32_t height = box.bottom - box.top;
+  if (target_.first != nullptr) {
+    const SourcePixels ink = {entry.pixels + static_cast<size_t>(box.top) * entry.stride + box.left, width, height,
+                              entry.stride};
+    return BlendOver(target_, ink, left + box.left, top + box.top);
+  }
+  SetTransformAside(graphics);
+  graphics.DrawImage(entry.bitmap.handle, left + box.left, top + box.top, width, height);
 }
 
 void TextCache::BeginBlock(int32_t block) {
@@ -363,17 +370,29 @@ void TextCache::EndBlock(GraphicsRecord& graphics) {
 
 // The waiting copies as one where they can go so, otherwise one by one.
 void TextCache::FlushBlock(GraphicsRecord& graphics) {
-  BlockCopy copy = {};
-  if (waitingCount_ > 1 && openBlock_ >= 0 && blocks_.Compose(openBlock_, waiting_, waitingCount_, copy)) {
-    SetTransformAside(graphics);
-    graphics.DrawImagePart(copy.image, copy.x, copy.y, 0, 0, copy.width, copy.height);
-    ++counts_.blocks;
-  } else {
+  if (!CopyBlock(graphics)) {
     for (int i = 0; i < waitingCount_; ++i) {
       CopyNow(graphics, static_cast<const Entry&>(*waiting_[i].line), waiting_[i].left, waiting_[i].top);
     }
   }
   waitingCount_ = 0;
+}
+
+// The waiting lines as one block's bitmap; false when they cannot go so.
+bool TextCache::CopyBlock(GraphicsRecord& graphics) {
+  const bool memory = target_.first != nullptr;
+  BlockCopy copy = {};
+  if (waitingCount_ <= 1 || openBlock_ < 0 || !blocks_.Compose(openBlock_, waiting_, waitingCount_, !memory, copy)) {
+    return false;
+  }
+  ++counts_.blocks;
+  if (memory) {
+    BlendOver(target_, {copy.pixels, copy.width, copy.height, copy.stride}, copy.x, copy.y);
+    return true;
+  }
+  SetTransformAside(graphics);
+  graphics.DrawImagePart(copy.image, copy.x, copy.y, 0, 0, copy.width, copy.height);
+  return true;
 }
 
 void TextCache::Prefetch(int32_t first, int32_t count) {

@@ -25,6 +25,13 @@
 // where they can be (TextBlocks.h). A direct drawing in between makes the
 // waiting copies first, so the order of what overlaps stays.
 //
+// When the scope draws into pixels of its own (its back buffer), a copy is
+// no GDI+ call at all: the cache composites the stored pixels into them
+// itself (PixelBlend.h), where and when GDI+ would have copied them. GDI+
+// draws into a bitmap over its caller's memory as it is called, so what
+// it drew before is there to blend over, and what it draws after covers
+// the blend.
+//
 // The layers: TextInk (pure functions of pixels), TextIndex (the index by
 // text), TextBlocks (the blocks' bitmaps) and this class, which owns the
 // renderings and the scratch bitmap and combines the rest.
@@ -39,6 +46,7 @@
 
 #include "GdiObjects.h"
 #include "GdiplusFlat.h"
+#include "PixelBlend.h"
 #include "TextBlocks.h"
 #include "TextDrawer.h"
 #include "TextIndex.h"
@@ -80,6 +88,11 @@ class TextCache final : public TextDrawer {
     probesLeft_ = kProbesPerFrame;
     ++frame_;
   }
+  // The pixels that the graphics objects handed to Draw draw into, when
+  // they are the caller's own (premultiplied ARGB, width x height in rows
+  // of that width): copies then go into them as memory, without a GDI+
+  // call. Null: copies go through GDI+. Holds until set again.
+  void DrawInto(uint32_t* pixels, int32_t width, int32_t height) { target_ = {pixels, width, height, width}; }
 
   // Draws as TextDrawer::Draw, through slot's bitmap when it can.
   // graphics' world transform must be the prepared one, or set aside by
@@ -124,6 +137,7 @@ class TextCache final : public TextDrawer {
 
   void Copy(GraphicsRecord& graphics, Entry& entry, int32_t left, int32_t top);
   void CopyNow(GraphicsRecord& graphics, const Entry& entry, int32_t left, int32_t top);
+  bool CopyBlock(GraphicsRecord& graphics);
   void SetTransformAside(GraphicsRecord& graphics);
   void FlushBlock(GraphicsRecord& graphics);
 
@@ -147,7 +161,8 @@ class TextCache final : public TextDrawer {
   BitmapRecord scratch_;
   RecordPtr<GraphicsRecord> scratchGraphics_;  // declared after its bitmap, so gone before it
   int32_t probesLeft_ = kProbesPerFrame;
-  bool transformSetAside_ = false;  // by a copy, until Finish
+  bool transformSetAside_ = false;            // by a copy, until Finish
+  TargetPixels target_ = {nullptr, 0, 0, 0};  // DrawInto's
 
   // A block's copies while it is open.
   bool blockOpen_ = false;

@@ -152,13 +152,14 @@ bool ScopeView::ReadFrame() {
 }
 
 // The data blocks' lines go through the cache with fast text, directly
-// otherwise.
+// otherwise; into the back buffer the cache copies as memory.
 void ScopeView::PickTextDrawer() {
   texts_ = &directText_;
   if (!inputs_.options.fastText) return;
   textCache_.Prepare(static_cast<int32_t>(kTrafficSlots) * kDataBlockLines, viewport_.Transform(),
                      Targets::LabelEm(resources_, viewport_), static_cast<int32_t>(kTrafficSlots));
   textCache_.BeginFrame();
+  textCache_.DrawInto(framePixels_, viewport_.PixelWidth(), viewport_.PixelHeight());
   texts_ = &textCache_;
 }
 

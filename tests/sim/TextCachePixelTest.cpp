@@ -28,14 +28,22 @@ constexpr gdip::Argb kBandColours[] = {0xFFFF6E00, 0xFFFF9600, 0xFFFFC800, 0xFFF
 const gdip::Char* const kTexts[] = {u"AAX100", u"12500FT", u"270\u00B0", u"350KTS", u"PLAYER001",
                                     u"BCY117", u"41000FT", u"5\u00B0",   u"95KTS",  u"W"};
 
-// One element with the scope's transform, pens and label font.
+// One element with the scope's transform, pens and label font. In memory,
+// it is a premultiplied bitmap over pixels of its own, as the scope's back
+// buffer is.
 class Element {
  public:
-  Element(int32_t width, int32_t height) {
+  Element(int32_t width, int32_t height, bool inMemory = false) {
     std::string error;
     canvas_ = sim::Canvas::Create(width, height, error);
     EXPECT_TRUE(canvas_) << error;
-    graphics.lastStatus = GdipCreateFromHDC(canvas_->Dc(), &graphics.handle);
+    if (inMemory) {
+      memory_.assign(static_cast<size_t>(width) * height, 0);
+      buffer_.MakeOver(memory_.data(), width, height, width);
+      graphics.lastStatus = GdipGetImageGraphicsContext(buffer_.handle, &graphics.handle);
+    } else {
+      graphics.lastStatus = GdipCreateFromHDC(canvas_->Dc(), &graphics.handle);
+    }
     transform = {static_cast<float>(width / 1252.0f), static_cast<float>(height / 1104.0f), 626.0f, 552.0f};
     graphics.ResetWorldTransform();
     transform.ApplyTo(graphics);
@@ -68,8 +76,16 @@ class Element {
                    static_cast<float>(900 * std::sin(a)));
     }
   }
-  const std::vector<uint32_t>& Pixels() { return canvas_->ReadPixels(); }
+  const std::vector<uint32_t>& Pixels() { return memory_.empty() ? canvas_->ReadPixels() : memory_; }
+  // Null on the canvas.
+  uint32_t* Memory() { return memory_.empty() ? nullptr : memory_.data(); }
   void Save(const std::string& name) {
+    if (!memory_.empty()) {
+      pelmora::gdi::GraphicsRecord onCanvas;
+      GdipCreateFromHDC(canvas_->Dc(), &onCanvas.handle);
+      onCanvas.DrawImage(buffer_.handle, 0, 0, canvas_->Width(), canvas_->Height());
+      GdipDeleteGraphics(onCanvas.handle);
+    }
     std::string error;
     canvas_->SavePng(std::string(PELMORA_TEST_OUTPUT) + "/" + name, error);
   }
@@ -84,6 +100,8 @@ class Element {
 
  private:
   std::unique_ptr<sim::Canvas> canvas_;
+  std::vector<uint32_t> memory_;
+  pelmora::gdi::BitmapRecord buffer_;  // over memory_, when in memory
   gdip::GpFontFamily* family_ = nullptr;
 };
 
@@ -246,6 +264,85 @@ TEST(TextCachePixels, BlocksCopiedAsOneGiveTheLinesPixels) {
       EXPECT_LT(blocks.DrawCounts().blocks, 8 * kBlocks / 2);
     }
     EXPECT_EQ(separate.DrawCounts().blocks, 0);
+  }
+}
+
+// Into pixels of its own, as into the scope's back buffer, the cache
+// composites its inks itself. Three elements in memory: texts drawn
+// directly, through the cache's GDI+ copies, and through the cache into
+// the memory; blocks of four lines, standing for two frames and then
+// drifting, some cut off at each edge of the element, and over each block
+// a line drawn with GDI+ before the next block is drawn over it, so that
+// what comes later must cover what came before. The blended pixels must
+// be within a level of both (libgdiplus rounds as the blend does: none
+// differ from its copies at all).
+TEST(TextCachePixels, InksBlendedIntoMemoryGiveTheCopiesPixels) {
+  constexpr int kBlocks = 48;
+  constexpr int kLines = 4;
+  const int32_t sizes[][2] = {{626, 552}, {1252, 1104}};
+  for (const auto& size : sizes) {
+    Element direct(size[0], size[1], true);
+    Element copied(size[0], size[1], true);
+    Element blended(size[0], size[1], true);
+    float points = 0.0f;
+    GdipGetFontSize(blended.font.handle, &points);
+    TextCache copies;
+    TextCache blends;
+    copies.Prepare(kBlocks * kLines, copied.transform, points * 96.0f / 72.0f, kBlocks);
+    blends.Prepare(kBlocks * kLines, blended.transform, points * 96.0f / 72.0f, kBlocks);
+    blends.DrawInto(blended.Memory(), size[0], size[1]);
+    for (int frame = 0; frame < 8; ++frame) {
+      copies.BeginFrame();
+      blends.BeginFrame();
+      for (Element* e : {&direct, &copied, &blended}) e->Background();
+      for (int b = 0; b < kBlocks; ++b) {
+        const float drift = frame < 2 ? 0.0f : 0.19f * static_cast<float>(frame);
+        // The first eight blocks reach past an edge each: left, right, top
+        // and bottom, by a little and by most of the block.
+        const float reach = b % 2 == 0 ? 4.0f : 20.0f;
+        const PointF edges[] = {{-626.0f - reach, -100.0f},
+                                {626.0f + reach, 100.0f},
+                                {-200.0f, -552.0f - reach},
+                                {200.0f, 552.0f - 24.0f + reach}};
+        const PointF origin = b < 8
+                                  ? edges[b / 2]
+                                  : PointF{static_cast<float>((b * 397) % 1100) - 550.0f + drift * std::cos(0.3f * b),
+                                           static_cast<float>((b * 211) % 1000) - 500.0f + drift * std::sin(0.3f * b)};
+        pelmora::gdi::TextBlock copiedLines(copies, copied.graphics, b);
+        pelmora::gdi::TextBlock blendedLines(blends, blended.graphics, b);
+        for (int line = 0; line < kLines; ++line) {
+          const PointF at = {origin.X, origin.Y + 7.2f * static_cast<float>(line)};
+          const gdip::Char* text = kTexts[(b + line) % 10];
+          direct.graphics.DrawText(text, &direct.font, at, &direct.brushes[b % 5], &direct.format);
+          copies.Draw(copied.graphics, b * kLines + line, text, &copied.font, at, &copied.brushes[b % 5],
+                      &copied.format);
+          blends.Draw(blended.graphics, b * kLines + line, text, &blended.font, at, &blended.brushes[b % 5],
+                      &blended.format);
+        }
+        copiedLines.End();
+        blendedLines.End();
+        for (Element* e : {&direct, &copied, &blended}) {
+          GdipDrawLine(e->graphics.handle, e->greyPen, origin.X - 30.0f, origin.Y + 3.0f, origin.X + 30.0f,
+                       origin.Y + 12.0f);
+        }
+      }
+      const std::string what =
+          std::to_string(size[0]) + "x" + std::to_string(size[1]) + " frame " + std::to_string(frame);
+      const PixelDifference fromCopies = ComparePixels(copied.Pixels(), blended.Pixels());
+      const PixelDifference fromDirect = ComparePixels(direct.Pixels(), blended.Pixels());
+      if (fromCopies.pixels != 0 || fromDirect.beyondOne != 0) {
+        copied.Save("textcache-copied.png");
+        blended.Save("textcache-blended.png");
+        direct.Save("textcache-direct.png");
+      }
+      EXPECT_EQ(fromCopies.pixels, 0) << what << ": " << fromCopies.beyondOne << " by more than a level";
+      EXPECT_EQ(fromDirect.beyondOne, 0) << what << ": " << fromDirect.pixels << " differ at all";
+      if (fromCopies.pixels != 0 || fromDirect.beyondOne != 0) break;
+    }
+    EXPECT_EQ(blends.DrawCounts().copies, copies.DrawCounts().copies);
+    EXPECT_EQ(blends.DrawCounts().blocks, copies.DrawCounts().blocks);
+    EXPECT_GT(blends.DrawCounts().copies, 6 * kBlocks * kLines) << "most lines were copies";
+    EXPECT_GT(blends.DrawCounts().blocks, 0);
   }
 }
 

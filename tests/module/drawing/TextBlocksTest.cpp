@@ -43,9 +43,9 @@ class TextBlocksTest : public testing::Test {
     fake::Reset();
     blocks.Configure(2, kWidth + 2, 3 * kHeight, 1u << 20);
   }
-  bool Compose(int32_t block, std::initializer_list<WaitingLine> lines) {
+  bool Compose(int32_t block, std::initializer_list<WaitingLine> lines, bool image = true) {
     const std::vector<WaitingLine> waiting(lines);
-    return blocks.Compose(block, waiting.data(), static_cast<int>(waiting.size()), copy);
+    return blocks.Compose(block, waiting.data(), static_cast<int>(waiting.size()), image, copy);
   }
 
   TextBlocks blocks;
@@ -76,10 +76,29 @@ TEST_F(TextBlocksTest, LinesGoAsOneUnlessTheirInksShareAPixelOrDoNotFit) {
   EXPECT_EQ(copy.y, 51);
   EXPECT_EQ(copy.width, 5);   // columns 2 to 6
   EXPECT_EQ(copy.height, 5);  // rows 1 to 5
+  // The same as memory: a's ink at (2, 1) is the copy's first pixel, b's at
+  // (3, 1) three rows down; the pixel between them is blank.
+  ASSERT_NE(copy.pixels, nullptr);
+  EXPECT_EQ(copy.pixels[0], 0xFF804020u);
+  EXPECT_EQ(copy.pixels[3 * copy.stride + 1], 0xFF804020u);
+  EXPECT_EQ(copy.pixels[1], 0u);
   EXPECT_EQ(fake::CountOf("GdipCreateBitmapFromScan0"), 2u) << "one bitmap per block, made once";
   ASSERT_TRUE(Compose(1, {{&a.rendering, 10, 20}, {&b.rendering, 10, 23}}));
   EXPECT_EQ(copy.x, 12) << "the same lines elsewhere: the same bitmap";
   EXPECT_EQ(fake::CountOf("GdipCreateBitmapFromScan0"), 2u);
+}
+
+// Copied as memory a block needs no GDI+ bitmap, and gets none.
+TEST_F(TextBlocksTest, AsMemoryABlockMakesNoBitmap) {
+  const Line a({{2, 1}});
+  const Line b({{4, 2}});
+  fake::FailCall("GdipCreateBitmapFromScan0", gdip::OutOfMemory);
+  ASSERT_TRUE(Compose(0, {{&a.rendering, 0, 0}, {&b.rendering, 0, 4}}, false));
+  EXPECT_EQ(copy.image, nullptr);
+  EXPECT_EQ(copy.pixels[0], 0xFF804020u);
+  EXPECT_EQ(copy.pixels[5 * copy.stride + 2], 0xFF804020u);
+  EXPECT_EQ(fake::CountOf("GdipCreateBitmapFromScan0"), 0u);
+  EXPECT_FALSE(Compose(0, {{&a.rendering, 0, 0}, {&b.rendering, 0, 4}})) << "asked for one, and it fails";
 }
 
 TEST_F(TextBlocksTest, BlocksBeyondTheStorageGoLineByLine) {

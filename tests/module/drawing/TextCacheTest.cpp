@@ -226,4 +226,37 @@ TEST_F(TextCacheCalls, ABlocksLinesAreCopiedAsOneWhenItEnds) {
   EXPECT_EQ(cache->DrawCounts().blocks, 4);
 }
 
+// Into pixels of the caller's own a copy is memory: once the texts are
+// stored, a frame of lines and blocks makes no GDI+ call at all, not even
+// to set the transform aside; pointed at none again, the copies go
+// through GDI+.
+TEST_F(TextCacheCalls, CopiesIntoTheCallersPixelsMakeNoCall) {
+  std::vector<uint32_t> pixels(626 * 552, 0xFF000000);
+  cache->Prepare(8, kTransform, 8.0f, 2);
+  cache->DrawInto(pixels.data(), 626, 552);
+  auto frame = [this] {
+    cache->BeginFrame();
+    Draw(7, u"AAX100", {-300.0f, 20.0f});
+    {
+      pelmora::gdi::TextBlock block(*cache, scope, 0);
+      for (int32_t line = 0; line < 4; ++line) Draw(line, u"12500FT", {10.0f, 20.0f + 7.2f * static_cast<float>(line)});
+    }
+    cache->Finish(scope);
+  };
+  frame();
+  const long copies = cache->DrawCounts().copies;
+  const long blocks = cache->DrawCounts().blocks;
+  fake::Reset();
+  frame();
+  EXPECT_EQ(fake::Calls().size(), 0u);
+  EXPECT_EQ(cache->DrawCounts().copies, copies + 5);
+  EXPECT_EQ(cache->DrawCounts().blocks, blocks + 1) << "the block's lines still go as one";
+
+  cache->DrawInto(nullptr, 0, 0);
+  frame();
+  EXPECT_EQ(fake::CountOf("GdipDrawImageRectI"), 1u);
+  EXPECT_EQ(fake::CountOf("GdipDrawImagePointRectI"), 1u);
+  EXPECT_EQ(fake::CountOf("GdipResetWorldTransform"), 1u);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "GdiplusFake.h"
 #include "ScopeHarness.h"
+#include "TrafficScope.h"
 
 namespace {
 
@@ -136,6 +137,70 @@ TEST(BackBuffer, WithoutOneTheFrameIsDrawnOnTheElement) {
     if (c.bitmapsNext >= 0) {
       EXPECT_EQ(fake::CountOf("GdipCreateBitmapFromScan0"), static_cast<size_t>(c.bitmapsNext)) << c.what;
     }
+  }
+}
+
+// A few targets near the centre, their data blocks on the element.
+class BackBufferTexts : public TrafficScope {
+ protected:
+  void StartFast() {
+    sim::Scenario scenario = EmptyArea();
+    for (int i = 0; i < 4; ++i) {
+      scenario.ai.push_back(
+          Ai(("AB" + std::to_string(100 + i)).c_str(), At(2.0 * i - 3.0, 1.5 * i - 2.0), 3000 + 4000 * i));
+    }
+    Start(scenario);
+    Frame();
+  }
+  // This frame's copies of bitmaps but the frame's whole ones (the back
+  // buffer onto the element, the kept background).
+  static size_t InkCopies() {
+    size_t copies = fake::CountOf("GdipDrawImagePointRectI");
+    for (const fake::Call& c : fake::CallsNamed("GdipDrawImageRectI")) {
+      copies += c.args != std::vector<double>{0, 0, 626, 552} ? 1 : 0;
+    }
+    return copies;
+  }
+  long TextCopies() const { return view->Texts().DrawCounts().copies; }
+};
+
+// Into the back buffer the data blocks' stored inks go as memory: the
+// frame copies no ink through GDI+, and its one copy of a bitmap is the
+// buffer's onto the element.
+TEST_F(BackBufferTexts, InksGoIntoTheBackBufferAsMemory) {
+  StartFast();
+  host.SetVariable("Pelmora_FastText", 1.0);
+  for (int i = 0; i < 3; ++i) Frame();
+  const long copies = TextCopies();
+  FreshFrame();
+  EXPECT_GE(TextCopies() - copies, 16) << "four lines of four blocks, copied";
+  EXPECT_EQ(InkCopies(), 0u);
+  EXPECT_EQ(fake::CountOf("GdipDrawImageRectI"), 1u);
+  EXPECT_EQ(fake::CountOf("GdipResetWorldTransform"), 1u) << "for the buffer's copy alone";
+}
+
+// Without a back buffer (its graphics came out at another resolution, so
+// none is made at this size) the inks are copied onto the element through
+// GDI+, as fast text always did there.
+TEST_F(BackBufferTexts, WithoutOneInksAreCopiedThroughGdiplus) {
+  StartFast();
+  host.SetVariable("Pelmora_FastText", 1.0);
+  fake::FailCall("GdipGetDpiY", gdip::GenericError);
+  for (int i = 0; i < 3; ++i) Frame();
+  const long copies = TextCopies();
+  FreshFrame();
+  const long made = TextCopies() - copies;
+  EXPECT_GE(made, 16);
+  EXPECT_GT(InkCopies(), 0u);
+  EXPECT_LE(InkCopies(), static_cast<size_t>(made)) << "a block's lines go as one where they can";
+  // The kept background's copy shows which graphics object is the element's.
+  const void* element = nullptr;
+  for (const fake::Call& c : fake::CallsNamed("GdipDrawImageRectI")) {
+    if (c.args == std::vector<double>{0, 0, 626, 552}) element = c.handles[0];
+  }
+  ASSERT_NE(element, nullptr);
+  for (const char* name : {"GdipDrawImageRectI", "GdipDrawImagePointRectI"}) {
+    for (const fake::Call& c : fake::CallsNamed(name)) EXPECT_EQ(c.handles[0], element) << name;
   }
 }
 

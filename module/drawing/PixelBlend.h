@@ -1,0 +1,39 @@
+// Premultiplied ARGB pixels composited over others in memory, as GDI+
+// composites a premultiplied bitmap drawn at whole pixels and its own size
+// (source over): each channel of the result is the source's plus the
+// target's times what the source's alpha leaves (255 - alpha) / 255,
+// rounded to the nearest level, as libgdiplus' cairo rounds it (Wine's
+// GDI+ truncates instead: a level apart at most). Where the target pixels
+// are the caller's own, a bitmap's worth of this costs less than one GDI+
+// call does, under Wine by far.
+#pragma once
+
+#include <cstdint>
+
+namespace pelmora::gdi {
+
+// width x height premultiplied ARGB pixels from `first`, rows `stride`
+// pixels apart.
+struct SourcePixels {
+  const uint32_t* first;
+  int32_t width;
+  int32_t height;
+  int32_t stride;
+};
+
+struct TargetPixels {
+  uint32_t* first;
+  int32_t width;
+  int32_t height;
+  int32_t stride;
+};
+
+// One pixel over another.
+uint32_t BlendPixel(uint32_t target, uint32_t source);
+
+// source over target, its top-left pixel on target's pixel (left, top);
+// what falls outside target is left out, and an empty source (or target)
+// changes nothing.
+void BlendOver(const TargetPixels& target, const SourcePixels& source, int32_t left, int32_t top);
+
+}  // namespace pelmora::gdi
