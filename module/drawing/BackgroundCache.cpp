@@ -114,12 +114,12 @@ void BackgroundCache::FindRuns() {
   }
 }
 
-bool BackgroundCache::AddRun(Run run) {
+bool BackgroundCache::AddRun(PixelRun run) {
   if (runCount_ == runRoom_) {
     const size_t room = runRoom_ == 0 ? 1024 : runRoom_ * 2;
-    std::unique_ptr<Run[]> grown(new (std::nothrow) Run[room]);
+    std::unique_ptr<PixelRun[]> grown(new (std::nothrow) PixelRun[room]);
     if (!grown) return false;
-    if (runCount_ > 0) std::memcpy(grown.get(), runs_.get(), runCount_ * sizeof(Run));
+    if (runCount_ > 0) std::memcpy(grown.get(), runs_.get(), runCount_ * sizeof(PixelRun));
     runs_ = std::move(grown);
     runRoom_ = room;
   }
@@ -127,36 +127,9 @@ bool BackgroundCache::AddRun(Run run) {
   return true;
 }
 
-namespace {
-
-// Premultiplied source over destination, two channels at a time, each
-// destination channel scaled by (255 - source alpha) / 255 and rounded as
-// GDI+'s rasterizers round it. A premultiplied channel never exceeds its
-// alpha, so no sum overflows its byte.
-inline uint32_t Over(uint32_t source, uint32_t destination) {
-  const uint32_t rest = 255 - (source >> 24);
-  uint32_t redBlue = (destination & 0x00FF00FFu) * rest + 0x00800080u;
-  redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  uint32_t alphaGreen = ((destination >> 8) & 0x00FF00FFu) * rest + 0x00800080u;
-  alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-  return source + (redBlue | alphaGreen);
-}
-
-// Plain enough for the compiler to do several pixels at a time.
-void BlendRun(const uint32_t* __restrict source, uint32_t* __restrict destination, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) destination[i] = Over(source[i], destination[i]);
-}
-
-}  // namespace
-
 bool BackgroundCache::BlendPixels(uint32_t* pixels, int32_t width, int32_t height) const {
   if (!copyable_ || !transparent_ || pixels == nullptr || width != width_ || height != height_) return false;
-  const uint32_t* ink = pixels_.get();
-  for (size_t r = 0; r < runCount_; ++r) {
-    const Run run = runs_[r];
-    BlendRun(ink, pixels + run.first, run.count);
-    ink += run.count;
-  }
+  BlendRuns(pixels, pixels_.get(), runs_.get(), runCount_);
   return true;
 }
 

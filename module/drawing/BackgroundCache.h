@@ -24,6 +24,7 @@
 
 #include "GdiObjects.h"
 #include "GdiplusFlat.h"
+#include "PixelBlend.h"
 
 namespace pelmora::gdi {
 
@@ -82,15 +83,10 @@ class BackgroundCache {
   bool Holds() const { return holds_; }
 
  private:
-  // A run of inked pixels of a picture drawn on a transparent clear.
-  struct Run {
-    uint32_t first;
-    uint32_t count;
-  };
   void Release();
   bool Make(int32_t width, int32_t height, float dpiY);
   void FindRuns();
-  bool AddRun(Run run);
+  bool AddRun(PixelRun run);
 
   Key planned_;
   Key lastSeen_;
@@ -104,7 +100,7 @@ class BackgroundCache {
   // Drawn on a transparent clear: runs_ say where its ink goes, and the
   // ink lies packed at the front of pixels_.
   bool transparent_ = false;
-  std::unique_ptr<Run[]> runs_;
+  std::unique_ptr<PixelRun[]> runs_;  // of inked pixels
   size_t runCount_ = 0;
   size_t runRoom_ = 0;
   BitmapRecord bitmap_;                 // over pixels_

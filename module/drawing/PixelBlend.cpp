@@ -87,7 +87,38 @@ bool WideBlend() {
 }
 #endif
 
+using RowBlend = void (*)(uint32_t*, const uint32_t*, int32_t);
+
+// The processor is asked once.
+RowBlend RowBlendHere() {
+#if PELMORA_WIDE_BLEND
+  static const RowBlend blend = WideBlend() ? BlendRowWide : BlendRow;
+  return blend;
+#else
+  return BlendRow;
+#endif
+}
+
 }  // namespace
+
+// Short runs (a ring's or a line's pixels across a row) one pixel at a
+// time: the wide blend pays only from a few quads on.
+void BlendRuns(uint32_t* target, const uint32_t* packed, const PixelRun* runs, size_t runCount) {
+  constexpr uint32_t kWideFrom = 12;
+  const RowBlend blendRow = RowBlendHere();
+  for (size_t r = 0; r < runCount; ++r) {
+    const PixelRun run = runs[r];
+    uint32_t* to = target + run.first;
+    if (run.count >= kWideFrom) {
+      blendRow(to, packed, static_cast<int32_t>(run.count));
+    } else {
+      uint32_t* __restrict out = to;
+      const uint32_t* __restrict in = packed;
+      for (uint32_t i = 0; i < run.count; ++i) out[i] = BlendPixel(out[i], in[i]);
+    }
+    packed += run.count;
+  }
+}
 
 uint32_t BlendPixel(uint32_t target, uint32_t source) {
   const uint32_t left = 255u - (source >> 24);
@@ -104,10 +135,7 @@ void BlendOver(const TargetPixels& target, const SourcePixels& source, int32_t l
   const int64_t y1 = std::min<int64_t>(int64_t{top} + source.height, target.height);
   if (x1 <= x0 || y1 <= y0) return;
   const int32_t columns = static_cast<int32_t>(x1 - x0);
-  void (*blendRow)(uint32_t*, const uint32_t*, int32_t) = BlendRow;
-#if PELMORA_WIDE_BLEND
-  if (WideBlend()) blendRow = BlendRowWide;
-#endif
+  const RowBlend blendRow = RowBlendHere();
   for (int64_t y = y0; y < y1; ++y) {
     const uint32_t* from = source.first + static_cast<ptrdiff_t>(y - top) * source.stride + (x0 - left);
     uint32_t* to = target.first + static_cast<ptrdiff_t>(y) * target.stride + x0;

@@ -8,6 +8,7 @@
 // call does, under Wine by far.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace pelmora::gdi {
@@ -30,6 +31,16 @@ struct TargetPixels {
 
 // One pixel over another.
 uint32_t BlendPixel(uint32_t target, uint32_t source);
+
+// A run of pixels in a row: where it starts and how many.
+struct PixelRun {
+  uint32_t first;
+  uint32_t count;
+};
+
+// Each run's pixels from `packed` (the runs' pixels one after another, in
+// the runs' order) over the target's pixels from target + run.first.
+void BlendRuns(uint32_t* target, const uint32_t* packed, const PixelRun* runs, size_t runCount);
 
 // source over target, its top-left pixel on target's pixel (left, top);
 // what falls outside target is left out, and an empty source (or target)

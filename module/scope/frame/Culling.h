@@ -66,6 +66,10 @@ class CullWindow {
   // pixel or more inside or outside the window's edge, where the window in
   // design units decides as the pixel arithmetic would, with a comparison
   // per side. Boxes nearer the edge, NaN and turned maps take the pixels.
+  // A box in design units beyond which nothing reaches the element
+  // (everywhere without culling).
+  const DesignBox& Reach() const { return surelyOut_; }
+
   bool MayTouch(const DesignBox& box) const {
     if (box.right >= surelyIn_.left && box.left <= surelyIn_.right && box.bottom >= surelyIn_.top &&
         box.top <= surelyIn_.bottom) {

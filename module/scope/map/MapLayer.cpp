@@ -84,6 +84,34 @@ int NameText(std::string_view bytes, Char (&text)[kNameCharacters + 1]) {
   return length;
 }
 
+// The part of the line from a to b inside box (Liang and Barsky's
+// clipping); false when none of it is. GDI+ strokes a line's length outside
+// the element too: an airway or a centreline at short range lies mostly
+// there.
+bool ClipToBox(PointF& a, PointF& b, const DesignBox& box) {
+  const float dx = b.X - a.X, dy = b.Y - a.Y;
+  float enter = 0.0f, leave = 1.0f;
+  const float towards[4] = {-dx, dx, -dy, dy};
+  const float room[4] = {a.X - box.left, box.right - a.X, a.Y - box.top, box.bottom - a.Y};
+  for (int side = 0; side < 4; ++side) {
+    if (towards[side] == 0.0f) {
+      if (room[side] < 0.0f) return false;
+      continue;
+    }
+    const float t = room[side] / towards[side];
+    if (towards[side] < 0.0f) {
+      enter = Larger(enter, t);
+    } else {
+      leave = Smaller(leave, t);
+    }
+  }
+  if (enter > leave) return false;
+  const PointF from = a;
+  if (enter > 0.0f) a = {from.X + dx * enter, from.Y + dy * enter};
+  if (leave < 1.0f) b = {from.X + dx * leave, from.Y + dy * leave};
+  return true;
+}
+
 bool Overlaps(const DesignBox& a, const DesignBox& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -136,6 +164,9 @@ bool MapLayer::BeginFrame(const Scene& scene, const sectors::LoadedMap& map) {
   projection_ = ScopeProjection(own, unitsPerNm_);
   rotation_ = scene.inputs.rotation;
   cull_ = &scene.viewport.Cull();
+  const DesignBox& reach = cull_->Reach();
+  clip_ = {reach.left - kClipMarginUnits, reach.top - kClipMarginUnits, reach.right + kClipMarginUnits,
+           reach.bottom + kClipMarginUnits};
   layers_ = scene.inputs.options.mapLayers;
   nmPerPixel_ = 1.0 / (static_cast<double>(unitsPerNm_) * pixelsPerUnit);
   nmPerUnit_ = 1.0 / static_cast<double>(unitsPerNm_);
@@ -221,9 +252,15 @@ void MapLayer::Visit(const sectors::Segment& segment) {
     path->open = false;
     return;
   }
-  if (!goesOn) path->Add(a, PathPointTypeStart);
-  path->Add(b, PathPointTypeLine);
-  path->open = true;
+  PointF from = a, to = b;
+  if (!ClipToBox(from, to, clip_)) {
+    path->open = false;
+    return;
+  }
+  const bool cutBefore = from.X != a.X || from.Y != a.Y;
+  if (!goesOn || cutBefore) path->Add(from, PathPointTypeStart);
+  path->Add(to, PathPointTypeLine);
+  path->open = to.X == b.X && to.Y == b.Y;  // a line cut short ends its figure
   path->lastEnd = segment.b;
   path->lastPoint = b;
 }
@@ -258,8 +295,7 @@ void MapLayer::Visit(const sectors::Runway& runway) {
   const DesignBox box = {Smaller(ends[0].X, ends[1].X) - reach, Smaller(ends[0].Y, ends[1].Y) - reach,
                          Larger(ends[0].X, ends[1].X) + reach, Larger(ends[0].Y, ends[1].Y) + reach};
   if (!MayTouch(box)) return;
-  path->Add(ends[0], PathPointTypeStart);
-  path->Add(ends[1], PathPointTypeLine);
+  AddLine(*path, ends[0], ends[1]);
   path->open = false;
   for (int i = 0; i < 2; ++i) {
     if (runway.headingDegrees[i] != 0)
@@ -278,14 +314,20 @@ void MapLayer::AddCentreline(PathBuffer& path, PointF end, PointF away) {
     const float d = static_cast<float>(nm) * unitsPerNm;
     return PointF{end.X + along.X * d, end.Y + along.Y * d};
   };
-  path.Add(end, PathPointTypeStart);
-  path.Add(at(sectors::MapIndex::kCentrelineNm), PathPointTypeLine);
+  AddLine(path, end, at(sectors::MapIndex::kCentrelineNm));
   if (nmPerPixel_ > kTicksNmPerPixel) return;
   for (double nm : {5.0, 10.0}) {
     const PointF tick = at(nm);
-    path.Add({tick.X - across.X, tick.Y - across.Y}, PathPointTypeStart);
-    path.Add({tick.X + across.X, tick.Y + across.Y}, PathPointTypeLine);
+    AddLine(path, {tick.X - across.X, tick.Y - across.Y}, {tick.X + across.X, tick.Y + across.Y});
   }
+}
+
+// A line of its own, left out where it cannot reach the element: at short
+// range most of a runway's 20 NM of centrelines lies far outside it.
+void MapLayer::AddLine(PathBuffer& path, PointF a, PointF b) {
+  if (!MayTouch(CornerBounds(a.X, a.Y, b.X, b.Y, MapInks::kPenWidth)) || !ClipToBox(a, b, clip_)) return;
+  path.Add(a, PathPointTypeStart);
+  path.Add(b, PathPointTypeLine);
 }
 
 void MapLayer::Visit(const sectors::Symbol& symbol) {

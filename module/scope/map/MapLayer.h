@@ -118,6 +118,7 @@ class MapLayer final : sectors::SegmentVisitor,
   bool MayTouch(const DesignBox& box) const { return cull_->MayTouch(box); }
   void AddSymbolShape(PathBuffer& path, gdip::PointF p, sectors::SymbolKind kind);
   void AddCentreline(PathBuffer& path, gdip::PointF end, gdip::PointF away);
+  void AddLine(PathBuffer& path, gdip::PointF a, gdip::PointF b);
   void AddName(gdip::PointF at, sectors::TextRef text, int ink, int rank);
   DesignBox NameBox(gdip::PointF at, uint32_t characters) const;
 
@@ -145,6 +146,10 @@ class MapLayer final : sectors::SegmentVisitor,
   ScopeProjection projection_;
   ScopeRotation rotation_;
   const CullWindow* cull_ = nullptr;
+  // Lines are cut to the cull window's reach grown by this much, so that
+  // their ends and joins lie well outside the element.
+  static constexpr float kClipMarginUnits = 16.0f;
+  DesignBox clip_ = {};
   float unitsPerNm_ = 0.0f;
   int32_t layers_ = 0;
   double nmPerPixel_ = 0.0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "drawing/PixelBlend.h"
@@ -13,6 +14,8 @@ namespace {
 
 using pelmora::gdi::BlendOver;
 using pelmora::gdi::BlendPixel;
+using pelmora::gdi::BlendRuns;
+using pelmora::gdi::PixelRun;
 using pelmora::gdi::SourcePixels;
 using pelmora::gdi::TargetPixels;
 
@@ -114,6 +117,31 @@ TEST(PixelBlend, EveryRowLengthGivesEachPixelsBlend) {
       EXPECT_EQ(target, expected) << width << " pixels, round " << round;
     }
   }
+}
+
+// Runs of each length, short and long (the long ones go four pixels at a
+// time), their pixels packed one after another: each lands where its run
+// starts, and nothing between them changes.
+TEST(PixelBlend, PackedRunsLandWhereTheyStart) {
+  const PixelRun runs[] = {{0, 1}, {3, 2}, {9, 11}, {22, 12}, {40, 30}, {75, 3}};
+  std::vector<uint32_t> packed;
+  for (const PixelRun& run : runs) {
+    for (uint32_t i = 0; i < run.count; ++i) {
+      const uint32_t alpha = (run.first * 7 + i * 13) % 256;
+      packed.push_back(alpha << 24 | (alpha / 2) << 16 | (alpha / 3) << 8 | alpha / 4);
+    }
+  }
+  std::vector<uint32_t> target(80);
+  for (size_t i = 0; i < target.size(); ++i) target[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x030507);
+  std::vector<uint32_t> expected = target;
+  size_t next = 0;
+  for (const PixelRun& run : runs) {
+    for (uint32_t i = 0; i < run.count; ++i) {
+      expected[run.first + i] = BlendPixel(expected[run.first + i], packed[next++]);
+    }
+  }
+  BlendRuns(target.data(), packed.data(), runs, std::size(runs));
+  EXPECT_EQ(target, expected);
 }
 
 }  // namespace
