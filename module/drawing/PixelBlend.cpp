@@ -87,6 +87,15 @@ bool WideBlend() {
 }
 #endif
 
+// BlendPixel for a source GDI+ drew into a premultiplied bitmap, whose
+// channels never exceed its alpha: no sum can pass 255, and none is held.
+inline uint32_t BlendPremultiplied(uint32_t target, uint32_t source) {
+  const uint32_t left = 255u - (source >> 24);
+  const uint32_t redBlue = ScalePair(target & kPairMask, left);
+  const uint32_t alphaGreen = ScalePair((target >> 8) & kPairMask, left);
+  return source + (redBlue | (alphaGreen << 8));
+}
+
 using RowBlend = void (*)(uint32_t*, const uint32_t*, int32_t);
 
 // The processor is asked once.
@@ -114,7 +123,7 @@ void BlendRuns(uint32_t* target, const uint32_t* packed, const PixelRun* runs, s
     } else {
       uint32_t* __restrict out = to;
       const uint32_t* __restrict in = packed;
-      for (uint32_t i = 0; i < run.count; ++i) out[i] = BlendPixel(out[i], in[i]);
+      for (uint32_t i = 0; i < run.count; ++i) out[i] = BlendPremultiplied(out[i], in[i]);
     }
     packed += run.count;
   }

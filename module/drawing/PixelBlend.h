@@ -39,7 +39,9 @@ struct PixelRun {
 };
 
 // Each run's pixels from `packed` (the runs' pixels one after another, in
-// the runs' order) over the target's pixels from target + run.first.
+// the runs' order) over the target's pixels from target + run.first. The
+// packed pixels are as GDI+ draws them into a premultiplied bitmap, no
+// channel above its alpha.
 void BlendRuns(uint32_t* target, const uint32_t* packed, const PixelRun* runs, size_t runCount);
 
 // source over target, its top-left pixel on target's pixel (left, top);
