@@ -3,14 +3,15 @@
 // flavour built without culling (PelmoraNoCulling), both hosted side by
 // side on libgdiplus with the same traffic, parameters and gauge variables,
 // over scenes of every zoom step, every data-block placement, the sweep,
-// the measuring tools, heading-up, every option at once, two element sizes
-// and an own aircraft moving at 450 kt. A differing pair of frames is
+// the measuring tools, heading-up, each option alone and every option at
+// once, two element sizes and an own aircraft moving at 450 kt. A differing pair of frames is
 // written as comparison-*.png.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,12 +153,24 @@ void Scenes(Comparison& c, const std::string& size) {
   c.Set("Pelmora_LeaderMinutes", 0.0);
   c.Set("ZoomStep0", 13);
   for (int i = 0; i < 8; ++i) c.Frame(size + " moving, frame " + std::to_string(i));
-  // Every option at once: history dots, trends, the conflict alert,
-  // declutter, leaders of minutes and the altitude filter.
+  // Each option alone (the altitude filter's floor and ceiling together):
+  // without declutter and the alert each target is drawn whole in turn,
+  // with either all are placed first.
   const std::pair<const char*, double> options[] = {{"Pelmora_HistoryDots", 5.0},      {"Pelmora_VerticalTrend", 1.0},
                                                     {"Pelmora_ConflictAlert", 1.0},    {"Pelmora_Declutter", 1.0},
                                                     {"Pelmora_LeaderMinutes", 1.0},    {"Pelmora_AltitudeFloor", 20.0},
                                                     {"Pelmora_AltitudeCeiling", 250.0}};
+  for (size_t i = 0; i < std::size(options); ++i) {
+    const bool floor = std::string(options[i].first) == "Pelmora_AltitudeFloor";
+    c.Set(options[i].first, options[i].second);
+    if (floor) c.Set(options[i + 1].first, options[i + 1].second);
+    for (int frame = 0; frame < 3; ++frame)
+      c.Frame(size + " " + options[i].first + " alone, frame " + std::to_string(frame));
+    c.Set(options[i].first, 0.0);
+    if (floor) c.Set(options[++i].first, 0.0);
+  }
+  // Every option at once: history dots, trends, the conflict alert,
+  // declutter, leaders of minutes and the altitude filter.
   for (const auto& option : options) c.Set(option.first, option.second);
   for (int i = 0; i < 6; ++i) c.Frame(size + " every option, frame " + std::to_string(i));
   for (const auto& option : options) c.Set(option.first, 0.0);
