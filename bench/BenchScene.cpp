@@ -28,6 +28,7 @@ constexpr double kTrafficRadiusNm = 28.0;  // step 13's 20 NM times 1.4
 // Just inside the radius, so rounding never drops a target from the list.
 constexpr double kTrafficWithinNm = 27.5;
 // The moving scene: 450 kt on a circle of 3 NM, a turn in 2.6 minutes.
+constexpr double kOwnSpeedKnots = 450.0;
 constexpr double kOwnCircleNm = 3.0;
 
 // With options, the clock first runs on by this many of the scope's
@@ -157,12 +158,12 @@ void HostedScope::AdvanceClock() {
 // the traffic stands still.
 void HostedScope::MoveOwnAircraft() {
   const double seconds = host.SimVariable(sim::kTokenHostClock);
-  const double turnDegrees = std::fmod(seconds * ownSpeedKnots_ / 3600.0 / kOwnCircleNm * 180.0 / sim::kPi, 360.0);
+  const double turnDegrees = std::fmod(seconds * kOwnSpeedKnots / 3600.0 / kOwnCircleNm * 180.0 / sim::kPi, 360.0);
   const sim::GeoPoint centre = sim::Destination(kOwnPosition, 90.0, kOwnCircleNm);
   sim::ScenarioAircraft& own = traffic->Model().State().own;
   own.position = sim::Destination(centre, turnDegrees - 90.0, kOwnCircleNm);
   own.headingTrue = sim::NormalizeHeading(turnDegrees);
-  own.groundSpeedKnots = ownSpeedKnots_;
+  own.groundSpeedKnots = kOwnSpeedKnots;
   host.SetSimVariable(sim::kTokenOwnLatitude, sim::LatitudeToRaw(own.position.latitude));
   host.SetSimVariable(sim::kTokenOwnLongitude, sim::LongitudeToRaw(own.position.longitude));
   host.SetVariable(sim::TrafficStandIns::kOwnHeadingVariable, own.headingTrue);

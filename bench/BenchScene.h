@@ -24,7 +24,6 @@
 namespace bench {
 
 constexpr double kSecondsPerFrame = 1.0 / 18.0;
-constexpr double kOwnSpeedKnots = 450.0;
 // Where the own aircraft starts.
 constexpr sim::GeoPoint kOwnPosition = {47.45, 8.55};
 constexpr int kZoomStep = 13;  // 20 NM to the top edge; traffic radius 28 NM
@@ -74,8 +73,6 @@ class HostedScope {
   // The host clock goes on by a frame; in the moving scene the own aircraft
   // goes with it.
   void AdvanceClock();
-  // In the moving scene, the own aircraft's speed from now on.
-  void SetOwnSpeed(double knots) { ownSpeedKnots_ = knots; }
   // Pelmora_FastText, as a gauge sets it.
   void SetFastText(bool on) { host.SetVariable("Pelmora_FastText", on ? 1.0 : 0.0); }
 
@@ -106,7 +103,6 @@ class HostedScope {
 
   void* dc_ = nullptr;
   bool moving_ = false;
-  double ownSpeedKnots_ = kOwnSpeedKnots;
   int width_ = 0;
   int height_ = 0;
   int zoomStep_ = 0;
