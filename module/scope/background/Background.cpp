@@ -28,6 +28,20 @@ void FormatRingLabel(double rangeNm, Char (&label)[N]) {
   FormatLabel(label, N, nullptr, rangeNm == std::trunc(rangeNm) ? "%.0f" : "%.1f", rangeNm);
 }
 
+// A picture planned for rendering drawn into its cache's bitmap, cleared
+// to `clear`, and kept; Direct instead when no bitmap can be had.
+template <typename Draw>
+gdi::BackgroundCache::Plan RenderPlanned(gdi::BackgroundCache& cache, gdi::BackgroundCache::Plan plan,
+                                         const Viewport& viewport, Argb clear, const Draw& draw) {
+  if (plan != gdi::BackgroundCache::Plan::Render) return plan;
+  gdi::GraphicsRecord* graphics =
+      cache.Begin(viewport.PixelWidth(), viewport.PixelHeight(), viewport.Transform(), viewport.DpiY(), clear);
+  if (graphics == nullptr) return gdi::BackgroundCache::Plan::Direct;
+  draw(*graphics);
+  cache.Keep();
+  return plan;
+}
+
 }  // namespace
 
 void ClearIfPending(gdi::GraphicsRecord& element, bool& clearPending) {
@@ -40,32 +54,19 @@ void Background::DrawRings(gdi::GraphicsRecord& element, const Scene& scene, boo
     DrawLayered(element, scene, clearPending, *underlay);
     return;
   }
-  const Viewport& viewport = scene.viewport;
-  // Into a back buffer, keeping the picture costs a copy as memory only:
-  // a lasting underlay's new picture is kept from its first frame.
-  const bool keepAtOnce = scene.framePixels != nullptr && underlay != nullptr && underlay->Lasting();
-  gdi::BackgroundCache::Plan plan = scene.inputs.options.fastText ? cache_.PlanFor(KeyOf(scene, underlay), keepAtOnce)
-                                                                  : gdi::BackgroundCache::Plan::Direct;
-  if (plan == gdi::BackgroundCache::Plan::Render) {
-    gdi::GraphicsRecord* cache =
-        cache_.Begin(viewport.PixelWidth(), viewport.PixelHeight(), viewport.Transform(), viewport.DpiY(), kScopeBlack);
-    if (cache != nullptr) {
-      if (underlay != nullptr) underlay->Draw(*cache);
-      DrawRangeRings(*cache, scene);
-      DrawAzimuthLines(*cache, scene);
-      cache_.Keep();
-    } else {
-      plan = gdi::BackgroundCache::Plan::Direct;
-    }
-  }
+  const auto draw = [&](gdi::GraphicsRecord& graphics) {
+    if (underlay != nullptr) underlay->Draw(graphics);
+    DrawRingsAndLines(graphics, scene);
+  };
+  gdi::BackgroundCache::Plan plan =
+      scene.inputs.options.fastText ? cache_.PlanFor(KeyOf(scene, underlay)) : gdi::BackgroundCache::Plan::Direct;
+  plan = RenderPlanned(cache_, plan, scene.viewport, kScopeBlack, draw);
   if (plan != gdi::BackgroundCache::Plan::Direct && CopyKept(element, scene)) {
     clearPending = false;  // the copy replaced every pixel
     return;
   }
   ClearIfPending(element, clearPending);
-  if (underlay != nullptr) underlay->Draw(element);
-  DrawRangeRings(element, scene);
-  DrawAzimuthLines(element, scene);
+  draw(element);
 }
 
 // Into the back buffer the map and the rings are kept apart: the map as an
@@ -92,47 +93,34 @@ void Background::DrawLayered(gdi::GraphicsRecord& element, const Scene& scene, b
 bool Background::DrawUnderlay(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending,
                               Underlay& underlay) {
   const Viewport& viewport = scene.viewport;
-  gdi::BackgroundCache::Plan plan = cache_.PlanFor(KeyOf(scene, &underlay, true), underlay.Lasting());
-  if (plan == gdi::BackgroundCache::Plan::Render) {
-    gdi::GraphicsRecord* cache =
-        cache_.Begin(viewport.PixelWidth(), viewport.PixelHeight(), viewport.Transform(), viewport.DpiY(), kScopeBlack);
-    if (cache != nullptr) {
-      underlay.Draw(*cache);
-      cache_.Keep();
-    } else {
-      plan = gdi::BackgroundCache::Plan::Direct;
-    }
-  }
+  const auto draw = [&underlay](gdi::GraphicsRecord& graphics) { underlay.Draw(graphics); };
+  const gdi::BackgroundCache::Plan plan = RenderPlanned(
+      cache_, cache_.PlanFor(KeyOf(scene, &underlay, true), underlay.Lasting()), viewport, kScopeBlack, draw);
   if (plan != gdi::BackgroundCache::Plan::Direct &&
       cache_.CopyPixels(scene.framePixels, viewport.PixelWidth(), viewport.PixelHeight())) {
     clearPending = false;  // the copy replaced every pixel
     return plan == gdi::BackgroundCache::Plan::Copy;
   }
   ClearIfPending(element, clearPending);
-  underlay.Draw(element);
+  draw(element);
   return false;
 }
 
 void Background::DrawRingLayer(gdi::GraphicsRecord& element, const Scene& scene) {
   const Viewport& viewport = scene.viewport;
-  gdi::BackgroundCache::Plan plan = rings_.PlanFor(KeyOf(scene, nullptr, true));
-  if (plan == gdi::BackgroundCache::Plan::Render) {
-    gdi::GraphicsRecord* cache =
-        rings_.Begin(viewport.PixelWidth(), viewport.PixelHeight(), viewport.Transform(), viewport.DpiY(), kClear);
-    if (cache != nullptr) {
-      DrawRangeRings(*cache, scene);
-      DrawAzimuthLines(*cache, scene);
-      rings_.Keep();
-    } else {
-      plan = gdi::BackgroundCache::Plan::Direct;
-    }
-  }
+  const auto draw = [&scene](gdi::GraphicsRecord& graphics) { DrawRingsAndLines(graphics, scene); };
+  const gdi::BackgroundCache::Plan plan =
+      RenderPlanned(rings_, rings_.PlanFor(KeyOf(scene, nullptr, true)), viewport, kClear, draw);
   if (plan != gdi::BackgroundCache::Plan::Direct &&
       rings_.BlendPixels(scene.framePixels, viewport.PixelWidth(), viewport.PixelHeight())) {
     return;
   }
-  DrawRangeRings(element, scene);
-  DrawAzimuthLines(element, scene);
+  draw(element);
+}
+
+void Background::DrawRingsAndLines(gdi::GraphicsRecord& graphics, const Scene& scene) {
+  DrawRangeRings(graphics, scene);
+  DrawAzimuthLines(graphics, scene);
 }
 
 bool Background::CopyKept(gdi::GraphicsRecord& element, const Scene& scene) {

@@ -75,6 +75,7 @@ class Background {
   void DrawLayered(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending, Underlay& underlay);
   bool DrawUnderlay(gdi::GraphicsRecord& element, const Scene& scene, bool& clearPending, Underlay& underlay);
   void DrawRingLayer(gdi::GraphicsRecord& element, const Scene& scene);
+  static void DrawRingsAndLines(gdi::GraphicsRecord& graphics, const Scene& scene);
   static void DrawRangeRings(gdi::GraphicsRecord& graphics, const Scene& scene);
   static void DrawAzimuthLines(gdi::GraphicsRecord& graphics, const Scene& scene);
 
