@@ -48,7 +48,9 @@ class BoxGrid {
   uint32_t LevelOf(const GeoBox& box) const;
   uint64_t KeyOf(const GeoBox& box) const;
   template <typename BoxOf, typename Visit>
-  void VisitCells(uint64_t first, uint64_t last, const GeoBox& box, const BoxOf& boxOf, const Visit& visit) const;
+  // rowInside: the cells' row lies wholly within the box's latitudes.
+  void VisitCells(uint64_t first, uint64_t last, const GeoBox& box, bool rowInside, int shift, const BoxOf& boxOf,
+                  const Visit& visit) const;
   template <typename BoxOf, typename Visit>
   void QueryLevel(uint32_t level, const GeoBox& box, const BoxOf& boxOf, const Visit& visit) const;
 
@@ -111,12 +113,21 @@ bool BoxGrid::Build(uint32_t count, int shift, const BoxOf& boxOf) {
 }
 
 template <typename BoxOf, typename Visit>
-void BoxGrid::VisitCells(uint64_t first, uint64_t last, const GeoBox& box, const BoxOf& boxOf,
-                         const Visit& visit) const {
+void BoxGrid::VisitCells(uint64_t first, uint64_t last, const GeoBox& box, bool rowInside, int shift,
+                         const BoxOf& boxOf, const Visit& visit) const {
   const uint64_t* from = std::lower_bound(keys_.begin(), keys_.end(), first);
   const uint64_t* to = std::upper_bound(from, keys_.end(), last);
+  const uint64_t cellSpan = (uint64_t{1} << shift) - 1;
   for (const uint64_t* cell = from; cell != to; ++cell) {
     const size_t k = static_cast<size_t>(cell - keys_.begin());
+    // An item lies in the cell of its box's south-west corner: in a cell
+    // wholly inside the box, that corner is inside too, and the item
+    // touches the box.
+    const uint32_t cellWest = static_cast<uint32_t>((*cell & 0xFFFFFFu) << shift);
+    if (rowInside && uint64_t{cellWest - static_cast<uint32_t>(box.west)} + cellSpan <= box.eastSpan) {
+      for (uint32_t j = starts_[k]; j < starts_[k + 1]; ++j) visit(refs_[j]);
+      continue;
+    }
     for (uint32_t j = starts_[k]; j < starts_[k + 1]; ++j) {
       if (boxOf(refs_[j]).Touches(box)) visit(refs_[j]);
     }
@@ -135,15 +146,17 @@ void BoxGrid::QueryLevel(uint32_t level, const GeoBox& box, const BoxOf& boxOf, 
   const uint64_t spanColumns = (east >> shift) - ColOf(box.west, shift) + 2;
   const uint32_t col0 = (ColOf(box.west, shift) + columns - 1) & (columns - 1);
   for (uint32_t row = row0; row <= row1; ++row) {
+    const int64_t rowSouth = (static_cast<int64_t>(row) << shift) - (int64_t{1} << 30);
+    const bool inside = rowSouth >= box.south && rowSouth + (int64_t{1} << shift) - 1 <= box.north;
     if (spanColumns >= columns) {
-      VisitCells(Key(level, row, 0), Key(level, row, columns - 1), box, boxOf, visit);
+      VisitCells(Key(level, row, 0), Key(level, row, columns - 1), box, inside, shift, boxOf, visit);
     } else if (col0 + spanColumns <= columns) {
-      VisitCells(Key(level, row, col0), Key(level, row, static_cast<uint32_t>(col0 + spanColumns - 1)), box, boxOf,
-                 visit);
+      VisitCells(Key(level, row, col0), Key(level, row, static_cast<uint32_t>(col0 + spanColumns - 1)), box, inside,
+                 shift, boxOf, visit);
     } else {
-      VisitCells(Key(level, row, col0), Key(level, row, columns - 1), box, boxOf, visit);
+      VisitCells(Key(level, row, col0), Key(level, row, columns - 1), box, inside, shift, boxOf, visit);
       VisitCells(Key(level, row, 0), Key(level, row, static_cast<uint32_t>(col0 + spanColumns - 1 - columns)), box,
-                 boxOf, visit);
+                 inside, shift, boxOf, visit);
     }
   }
 }

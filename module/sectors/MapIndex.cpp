@@ -152,8 +152,12 @@ GeoBox SegmentBox(const Segment& s) { return BoxOf(s.a, s.b); }
 MapIndex::MapIndex(const SectorMap& map, MemoryBudget& budget)
     : map_(map),
       budget_(budget),
+      marks_(budget),
       regionBoxes_(budget),
+      symbolIds_(budget),
+      fixIds_(budget),
       symbols_(budget),
+      fixes_(budget),
       runways_(budget),
       regions_(budget),
       labels_(budget) {}
@@ -271,6 +275,12 @@ bool MapIndex::Build() {
     levels_[i].reset(new (std::nothrow) Level(budget_));
     if (!levels_[i] || !BuildLevel(i) || !BuildRegionLevel(i)) return false;
   }
+  size_t longestRun = 0;
+  for (int i = 0; i < kLevels; ++i) {
+    for (const SegmentRun& run : *Resolved(i).runs) longestRun = run.count > longestRun ? run.count : longestRun;
+  }
+  if (!marks_.Resize(longestRun / 64 + 1)) return false;
+  for (uint64_t& word : marks_) word = 0;
   const Symbol* symbols = map_.Symbols().Data();
   const Runway* runways = map_.Runways().Data();
   const Label* labels = map_.Labels().Data();
@@ -296,8 +306,17 @@ bool MapIndex::Build() {
     regionBoxes_[i] = box;
   }
   const GeoBox* regionBoxes = regionBoxes_.Data();
-  return symbols_.Build(static_cast<uint32_t>(map_.Symbols().Size()), kEntryShift, [symbols](uint32_t i) {
-    return BoxOf(symbols[i].at, symbols[i].at);
+  for (uint32_t i = 0; i < map_.Symbols().Size(); ++i) {
+    if (!(symbols[i].kind == SymbolKind::Fix ? fixIds_ : symbolIds_).Push(i)) return false;
+  }
+  symbolIds_.Shrink();
+  fixIds_.Shrink();
+  const uint32_t* symbolIds = symbolIds_.Data();
+  const uint32_t* fixIds = fixIds_.Data();
+  return symbols_.Build(static_cast<uint32_t>(symbolIds_.Size()), kEntryShift, [symbols, symbolIds](uint32_t i) {
+    return BoxOf(symbols[symbolIds[i]].at, symbols[symbolIds[i]].at);
+  }) && fixes_.Build(static_cast<uint32_t>(fixIds_.Size()), kEntryShift, [symbols, fixIds](uint32_t i) {
+    return BoxOf(symbols[fixIds[i]].at, symbols[fixIds[i]].at);
   }) && runways_.Build(static_cast<uint32_t>(map_.Runways().Size()), kEntryShift, [runways](uint32_t i) {
     return GrownBy(BoxOf(runways[i].ends[0], runways[i].ends[1]), kCentrelineNm);
   }) && regions_.Build(static_cast<uint32_t>(map_.Regions().Size()), kEntryShift, [regionBoxes](uint32_t i) {
@@ -307,20 +326,33 @@ bool MapIndex::Build() {
   });
 }
 
+// A run's segments touching the box, handed over in the run's own order:
+// the grid finds them cell by cell, and marks them, so that a chain's
+// segments come one after another and each of its vertices is placed once.
 void MapIndex::VisitLevel(const GeoBox& box, int index, SegmentVisitor& visitor) const {
   const Level& level = Resolved(index);
   const Segment* segments = level.segments->Data();
+  uint64_t* marks = marks_.Data();
   for (size_t r = 0; r < level.runs->Size(); ++r) {
     const SegmentRun& run = (*level.runs)[r];
+    if (!visitor.Wants(run)) continue;
     const Segment* first = segments + run.first;
-    bool started = false;
+    uint32_t lowest = UINT32_MAX, highest = 0;
     level.grids[r]->Query(
         box, [first](uint32_t i) { return SegmentBox(first[i]); },
         [&](uint32_t i) {
-          if (!started) visitor.Run(run);
-          started = true;
-          visitor.Visit(first[i]);
+          marks[i >> 6] |= uint64_t{1} << (i & 63u);
+          lowest = i < lowest ? i : lowest;
+          highest = i > highest ? i : highest;
         });
+    if (lowest > highest) continue;
+    visitor.Run(run);
+    for (uint32_t word = lowest >> 6; word <= highest >> 6; ++word) {
+      for (uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+        visitor.Visit(first[word * 64u + static_cast<uint32_t>(__builtin_ctzll(bits))]);
+      }
+      marks[word] = 0;
+    }
   }
 }
 
@@ -328,11 +360,15 @@ void MapIndex::VisitSegments(const GeoBox& box, double nmPerPixel, SegmentVisito
   VisitLevel(box, LevelFor(nmPerPixel), visitor);
 }
 
-void MapIndex::VisitSymbols(const GeoBox& box, EntryVisitor<Symbol>& visitor) const {
+void MapIndex::VisitSymbols(const GeoBox& box, EntryVisitor<Symbol>& visitor, bool fixes) const {
   const Symbol* symbols = map_.Symbols().Data();
-  symbols_.Query(
-      box, [symbols](uint32_t i) { return BoxOf(symbols[i].at, symbols[i].at); },
-      [&](uint32_t i) { visitor.Visit(symbols[i]); });
+  const auto visitAll = [&](const BoxGrid& grid, const uint32_t* ids) {
+    grid.Query(
+        box, [symbols, ids](uint32_t i) { return BoxOf(symbols[ids[i]].at, symbols[ids[i]].at); },
+        [&](uint32_t i) { visitor.Visit(symbols[ids[i]]); });
+  };
+  visitAll(symbols_, symbolIds_.Data());
+  if (fixes) visitAll(fixes_, fixIds_.Data());
 }
 
 void MapIndex::VisitRunways(const GeoBox& box, EntryVisitor<Runway>& visitor) const {

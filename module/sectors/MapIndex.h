@@ -25,9 +25,11 @@
 namespace pelmora::sectors {
 
 // Called for the lines touching a box: Run() before the first segment of
-// each kind-and-colour stretch that has any.
+// each kind-and-colour stretch that has any, among those it Wants().
 class SegmentVisitor {
  public:
+  // Asked before a stretch is looked up: false passes it by.
+  virtual bool Wants(const SegmentRun& /*run*/) { return true; }
   virtual void Run(const SegmentRun& run) = 0;
   virtual void Visit(const Segment& segment) = 0;
 
@@ -77,7 +79,9 @@ class MapIndex {
 
   void VisitSegments(const GeoBox& box, double nmPerPixel, SegmentVisitor& visitor) const;
   void VisitLevel(const GeoBox& box, int level, SegmentVisitor& visitor) const;
-  void VisitSymbols(const GeoBox& box, EntryVisitor<Symbol>& visitor) const;
+  // Airports, VORs and NDBs, then fixes unless `fixes` is false: at long
+  // range a national map's thousands of fixes are not drawn.
+  void VisitSymbols(const GeoBox& box, EntryVisitor<Symbol>& visitor, bool fixes = true) const;
   // Runways whose extended centrelines may reach into the box.
   void VisitRunways(const GeoBox& box, EntryVisitor<Runway>& visitor) const;
   // Regions whose outlines as read touch the box, outlined at the level for
@@ -123,8 +127,11 @@ class MapIndex {
   const SectorMap& map_;
   MemoryBudget& budget_;
   std::unique_ptr<Level> levels_[kLevels];
+  // A bit per segment of the longest run, all clear between queries.
+  mutable FlatArray<uint64_t> marks_;
   FlatArray<GeoBox> regionBoxes_;
-  BoxGrid symbols_, runways_, regions_, labels_;
+  FlatArray<uint32_t> symbolIds_, fixIds_;  // the symbols of each grid below
+  BoxGrid symbols_, fixes_, runways_, regions_, labels_;
 };
 
 }  // namespace pelmora::sectors

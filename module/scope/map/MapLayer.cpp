@@ -193,7 +193,9 @@ void MapLayer::Collect(const sectors::LoadedMap& map) {
   if (layers_ & kMapLines) map.index.VisitRegions(box, nmPerPixel_, *this);
   if (layers_ & (kMapLines | kMapProcedures)) map.index.VisitSegments(box, nmPerPixel_, *this);
   if (layers_ & kMapRunways) map.index.VisitRunways(box, *this);
-  if (layers_ & (kMapAirports | kMapNavaids | kMapFixes)) map.index.VisitSymbols(box, *this);
+  if (layers_ & (kMapAirports | kMapNavaids | kMapFixes)) {
+    map.index.VisitSymbols(box, *this, (layers_ & kMapFixes) != 0 && nmPerUnit_ <= kFixSymbolsNmPerUnit);
+  }
   if (layers_ & kMapLabels) map.index.VisitLabels(box, *this);
 }
 
@@ -232,9 +234,14 @@ bool MapLayer::Place(GeoPoint p, PointF& point) {
   return entry.ok;
 }
 
-void MapLayer::Run(const sectors::SegmentRun& run) {
+// A layer left out, or thinned out at this range, is not even looked up.
+bool MapLayer::Wants(const sectors::SegmentRun& run) {
   const int32_t layer = LayerOf(run.kind);
-  runWanted_ = (layers_ & layer) != 0 && (layer != kMapProcedures || nmPerUnit_ <= kProceduresNmPerUnit);
+  return (layers_ & layer) != 0 && (layer != kMapProcedures || nmPerUnit_ <= kProceduresNmPerUnit);
+}
+
+void MapLayer::Run(const sectors::SegmentRun& run) {
+  runWanted_ = Wants(run);
   runInk_ = inks_.InkOf(run.colour);
 }
 

@@ -122,6 +122,7 @@ class MapLayer final : sectors::SegmentVisitor,
   void AddName(gdip::PointF at, sectors::TextRef text, int ink, int rank);
   DesignBox NameBox(gdip::PointF at, uint32_t characters) const;
 
+  bool Wants(const sectors::SegmentRun& run) override;
   void Run(const sectors::SegmentRun& run) override;
   void Visit(const sectors::Segment& segment) override;
   void Visit(const sectors::Symbol& symbol) override;

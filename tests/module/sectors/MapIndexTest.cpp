@@ -79,12 +79,19 @@ struct Collect final : SegmentVisitor,
   std::multiset<size_t> regions;
   std::vector<std::string> problems;
   const SegmentRun* run = nullptr;
-  void Run(const SegmentRun& r) override { run = &r; }
+  size_t previous = 0;  // the segment before, in this run
+  void Run(const SegmentRun& r) override {
+    run = &r;
+    previous = 0;
+  }
   void Visit(const Segment& s) override {
     const size_t index = static_cast<size_t>(&s - base);
     if (run == nullptr || index < run->first || index >= run->first + run->count) {
       problems.push_back("segment outside the run announced before it");
     }
+    // In the run's order, so that a chain's segments follow one another.
+    if (index < previous) problems.push_back("a run's segments out of their order");
+    previous = index + 1;
     segments.insert(index);
   }
   void Visit(const Symbol& e) override { entries.insert(&e); }
@@ -150,6 +157,14 @@ void CheckQueries(const LoadedMap& loaded, std::mt19937& random, const std::vect
     for (const Label& l : map.Labels()) {
       if (box.Contains(l.at)) entries.insert(&l);
     }
+    // Without fixes: the other symbols alone.
+    Collect noFixes;
+    loaded.index.VisitSymbols(box, noFixes, false);
+    std::multiset<const void*> symbols;
+    for (const Symbol& s : map.Symbols()) {
+      if (s.kind != SymbolKind::Fix && box.Contains(s.at)) symbols.insert(&s);
+    }
+    ASSERT_EQ(noFixes.entries, symbols) << "query " << q;
     ASSERT_EQ(got.segments, segments) << "query " << q << " at level " << level;
     ASSERT_EQ(got.entries, entries) << "query " << q;
     ASSERT_EQ(got.regions, regions) << "query " << q << " at level " << level;
