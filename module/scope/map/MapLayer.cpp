@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "MapPlacement.h"
+#include "MapReach.h"
 #include "MapSource.h"
 #include "scope/frame/Culling.h"
 
@@ -187,12 +188,16 @@ bool MapLayer::BeginFrame(const Scene& scene, const sectors::LoadedMap& map) {
 
 // What the index finds around the own aircraft, as far as a turned scope's
 // corner and a great circle's bow.
+// Lines are looked up over what the element shows; symbols and labels, whose
+// names reach far to one side, over the circle through its corners.
 void MapLayer::Collect(const sectors::LoadedMap& map) {
   const double rangeNm = Viewport::kDesignHeight * 0.5 / unitsPerNm_;
   const sectors::GeoBox box = sectors::BoxAround(ownAt_, rangeNm * kCornerInRanges + kBowNm);
-  if (layers_ & kMapLines) map.index.VisitRegions(box, nmPerPixel_, *this);
-  if (layers_ & (kMapLines | kMapProcedures)) map.index.VisitSegments(box, nmPerPixel_, *this);
-  if (layers_ & kMapRunways) map.index.VisitRunways(box, *this);
+  sectors::GeoBox lines = box;
+  if (!LatLonBoxOver(anchor_.At(), unitsPerNm_, clip_, rotation_, kBowNm, lines)) lines = box;
+  if (layers_ & kMapLines) map.index.VisitRegions(lines, nmPerPixel_, *this);
+  if (layers_ & (kMapLines | kMapProcedures)) map.index.VisitSegments(lines, nmPerPixel_, *this);
+  if (layers_ & kMapRunways) map.index.VisitRunways(lines, *this);
   if (layers_ & (kMapAirports | kMapNavaids | kMapFixes)) {
     map.index.VisitSymbols(box, *this, (layers_ & kMapFixes) != 0 && nmPerUnit_ <= kFixSymbolsNmPerUnit);
   }
