@@ -154,6 +154,7 @@ MapIndex::MapIndex(const SectorMap& map, MemoryBudget& budget)
       budget_(budget),
       marks_(budget),
       regionBoxes_(budget),
+      runwayBoxes_(budget),
       symbolIds_(budget),
       fixIds_(budget),
       symbols_(budget),
@@ -306,6 +307,11 @@ bool MapIndex::Build() {
     regionBoxes_[i] = box;
   }
   const GeoBox* regionBoxes = regionBoxes_.Data();
+  if (!runwayBoxes_.Resize(map_.Runways().Size())) return false;
+  for (size_t i = 0; i < map_.Runways().Size(); ++i) {
+    runwayBoxes_[i] = GrownBy(BoxOf(runways[i].ends[0], runways[i].ends[1]), kCentrelineNm);
+  }
+  const GeoBox* runwayBoxes = runwayBoxes_.Data();
   for (uint32_t i = 0; i < map_.Symbols().Size(); ++i) {
     if (!(symbols[i].kind == SymbolKind::Fix ? fixIds_ : symbolIds_).Push(i)) return false;
   }
@@ -317,8 +323,8 @@ bool MapIndex::Build() {
     return BoxOf(symbols[symbolIds[i]].at, symbols[symbolIds[i]].at);
   }) && fixes_.Build(static_cast<uint32_t>(fixIds_.Size()), kEntryShift, [symbols, fixIds](uint32_t i) {
     return BoxOf(symbols[fixIds[i]].at, symbols[fixIds[i]].at);
-  }) && runways_.Build(static_cast<uint32_t>(map_.Runways().Size()), kEntryShift, [runways](uint32_t i) {
-    return GrownBy(BoxOf(runways[i].ends[0], runways[i].ends[1]), kCentrelineNm);
+  }) && runways_.Build(static_cast<uint32_t>(runwayBoxes_.Size()), kEntryShift, [runwayBoxes](uint32_t i) {
+    return runwayBoxes[i];
   }) && regions_.Build(static_cast<uint32_t>(map_.Regions().Size()), kEntryShift, [regionBoxes](uint32_t i) {
     return regionBoxes[i];
   }) && labels_.Build(static_cast<uint32_t>(map_.Labels().Size()), kEntryShift, [labels](uint32_t i) {
@@ -373,9 +379,9 @@ void MapIndex::VisitSymbols(const GeoBox& box, EntryVisitor<Symbol>& visitor, bo
 
 void MapIndex::VisitRunways(const GeoBox& box, EntryVisitor<Runway>& visitor) const {
   const Runway* runways = map_.Runways().Data();
+  const GeoBox* boxes = runwayBoxes_.Data();
   runways_.Query(
-      box, [runways](uint32_t i) { return GrownBy(BoxOf(runways[i].ends[0], runways[i].ends[1]), kCentrelineNm); },
-      [&](uint32_t i) { visitor.Visit(runways[i]); });
+      box, [boxes](uint32_t i) { return boxes[i]; }, [&](uint32_t i) { visitor.Visit(runways[i]); });
 }
 
 void MapIndex::VisitRegions(const GeoBox& box, double nmPerPixel, EntryVisitor<RegionShape>& visitor) const {

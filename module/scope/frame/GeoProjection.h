@@ -41,6 +41,14 @@ class ScopeProjection {
     // The longitude difference (fix minus centre) by the angle-difference rules.
     const double cosDeltaLon = fix.cosLongitude * centre_.cosLongitude + fix.sinLongitude * centre_.sinLongitude;
     const double sinDeltaLon = fix.sinLongitude * centre_.cosLongitude - fix.cosLongitude * centre_.sinLongitude;
+    return ProjectOff(fix.sinLatitude, fix.cosLatitude, sinDeltaLon, cosDeltaLon, point);
+  }
+
+  // The same from the fix's latitude and its longitude less the centre's,
+  // by their sines and cosines.
+  bool ProjectOff(double sinLatitude, double cosLatitude, double sinDeltaLon, double cosDeltaLon,
+                  gdip::PointF& point) const {
+    const GeoFix fix = {0.0, 0.0, sinLatitude, cosLatitude, 0.0, 1.0};
     // East and north components of the direction to the fix, each scaled by
     // the sine of the angular distance; the cosine tells the near hemisphere.
     const double east = fix.cosLatitude * sinDeltaLon;

@@ -232,7 +232,7 @@ bool MapLayer::Place(GeoPoint p, PointF& point) {
   if (entry.frame != frame_ || entry.at != p) {
     entry.frame = frame_;
     entry.at = p;
-    entry.ok = projection_.Project(trig_.FixOf(p), entry.point);
+    entry.ok = trig_.Place(projection_, ownAt_, p, entry.point);
     if (entry.ok) entry.point = rotation_.Turned(entry.point);
   }
   point = entry.point;

@@ -41,6 +41,17 @@ class SineCosineTable {
     return {angle < 0 ? -sine : sine, cosine};
   }
 
+  // p placed by `projection` about the position `centre`, the projection's
+  // own centre to the unit: the longitude difference is taken in whole
+  // units, exactly, and needs one table lookup.
+  bool Place(const ScopeProjection& projection, sectors::GeoPoint centre, sectors::GeoPoint p,
+             gdip::PointF& point) const {
+    const SineCosine lat = Of(p.lat);
+    const SineCosine deltaLon =
+        Of(static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(centre.lon)));
+    return projection.ProjectOff(lat.sine, lat.cosine, deltaLon.sine, deltaLon.cosine, point);
+  }
+
   // The projection reads the sines and cosines only: the degrees are left 0.
   GeoFix FixOf(sectors::GeoPoint p) const {
     const SineCosine lat = Of(p.lat);
