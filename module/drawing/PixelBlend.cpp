@@ -152,4 +152,19 @@ void BlendOver(const TargetPixels& target, const SourcePixels& source, int32_t l
   }
 }
 
+void BlendInkRows(const TargetPixels& target, const InkRows& ink, int32_t left, int32_t top) {
+  const RowBlend blendRow = RowBlendHere();
+  for (int32_t r = 0; r < ink.count; ++r) {
+    const InkRow& row = ink.rows[r];
+    // In 64 bits, as in BlendOver.
+    const int64_t y = int64_t{top} + row.row;
+    const int64_t start = int64_t{left} + row.column;
+    const int64_t x0 = std::max<int64_t>(start, 0);
+    const int64_t x1 = std::min<int64_t>(start + row.count, target.width);
+    if (y < 0 || y >= target.height || x1 <= x0) continue;
+    const uint32_t* from = ink.first + static_cast<ptrdiff_t>(row.row) * ink.stride + row.column + (x0 - start);
+    blendRow(target.first + static_cast<ptrdiff_t>(y) * target.stride + x0, from, static_cast<int32_t>(x1 - x0));
+  }
+}
+
 }  // namespace pelmora::gdi

@@ -49,4 +49,25 @@ void BlendRuns(uint32_t* target, const uint32_t* packed, const PixelRun* runs, s
 // changes nothing.
 void BlendOver(const TargetPixels& target, const SourcePixels& source, int32_t left, int32_t top);
 
+// Where one row of a stored ink has ink: `count` pixels from `column` of
+// row `row`; the row's other pixels are blank.
+struct InkRow {
+  int32_t row;
+  int32_t column;
+  int32_t count;
+};
+
+// A stored ink by its inked rows: pixels as SourcePixels has them, and
+// `count` rows from `rows`, no row twice. Blank rows have none.
+struct InkRows {
+  const uint32_t* first;
+  int32_t stride;
+  const InkRow* rows;
+  int32_t count;
+};
+
+// What BlendOver gives for the pixels `ink` describes, reading only its
+// rows' ink: blank pixels leave the target as it was.
+void BlendInkRows(const TargetPixels& target, const InkRows& ink, int32_t left, int32_t top);
+
 }  // namespace pelmora::gdi

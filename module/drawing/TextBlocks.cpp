@@ -19,6 +19,8 @@ struct TextBlocks::Block {
   int32_t dx[kMaxLines] = {};
   int32_t dy[kMaxLines] = {};
   InkBox ink = {0, 0, 0, 0};
+  InkRow* rows = nullptr;  // where in the bitmap the ink lies, once together
+  int32_t rowCount = 0;
 
   bool Holds(const WaitingLine* waiting, int waitingCount) const {
     if (!valid || count != waitingCount) return false;
@@ -56,6 +58,7 @@ void TextBlocks::Configure(int32_t count, int32_t width, int32_t height, size_t 
 void TextBlocks::Release() {
   blocks_.reset();  // their bitmaps before the pixels under them
   pixels_.reset();
+  rows_.reset();
   rowUsed_.reset();
   count_ = 0;
   requested_ = 0;
@@ -80,13 +83,16 @@ bool TextBlocks::Make() {
   if (count <= 0) return false;
   pixels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(count) * width_ * height_]());
   blocks_.reset(new (std::nothrow) Block[count]);
+  rows_.reset(new (std::nothrow) InkRow[static_cast<size_t>(count) * height_]);
   rowUsed_.reset(new (std::nothrow) bool[height_]);
-  if (!pixels_ || !blocks_ || !rowUsed_) {
+  if (!pixels_ || !blocks_ || !rows_ || !rowUsed_) {
     blocks_.reset();
     pixels_.reset();
+    rows_.reset();
     rowUsed_.reset();
     return false;
   }
+  for (int32_t i = 0; i < count; ++i) blocks_[i].rows = rows_.get() + static_cast<size_t>(i) * height_;
   count_ = count;
   refused_ = false;
   return true;
@@ -107,6 +113,8 @@ bool TextBlocks::Compose(int32_t block, const WaitingLine* lines, int count, boo
   copy = {image ? held.bitmap.handle : nullptr,
           PixelsOf(held),
           width_,
+          held.rows,
+          held.rowCount,
           lines[0].left + held.ink.left,
           lines[0].top + held.ink.top,
           held.ink.right - held.ink.left,
@@ -138,6 +146,7 @@ bool TextBlocks::PutTogether(Block& block) {
   for (int i = 0; i < block.count; ++i) {
     if (!AddLine(*block.lines[i], placed[i].left - all.left, placed[i].top - all.top, pixels)) return false;
   }
+  block.rowCount = InkRowsOf(pixels, width, height, width_, block.rows);
   return true;
 }
 

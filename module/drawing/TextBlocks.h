@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "GdiObjects.h"
+#include "PixelBlend.h"
 #include "TextInk.h"
 
 namespace pelmora::gdi {
@@ -37,11 +38,13 @@ struct WaitingLine {
 
 // What to copy for a block: its bitmap's width x height pixels from its
 // top-left corner, to (x, y) in pixels. The same pixels as memory: from
-// `pixels`, rows `stride` pixels apart.
+// `pixels`, rows `stride` pixels apart, their ink in `rows` (InkRows).
 struct BlockCopy {
   gdip::GpImage* image;  // null unless asked for
   const uint32_t* pixels;
   int32_t stride;
+  const InkRow* rows;
+  int32_t rowCount;
   int32_t x;
   int32_t y;
   int32_t width;
@@ -83,6 +86,7 @@ class TextBlocks {
   bool refused_ = false;  // Make failed: not tried again until configured anew
   std::unique_ptr<uint32_t[]> pixels_;
   std::unique_ptr<Block[]> blocks_;
+  std::unique_ptr<InkRow[]> rows_;   // each block's inked rows, height_ a block
   std::unique_ptr<bool[]> rowUsed_;  // rows of a block's bitmap a line has reached
 };
 

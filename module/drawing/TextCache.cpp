@@ -69,6 +69,10 @@ struct TextCache::Entry : LineRendering {
   // there is none: the rest is transparent, and copying transparent pixels
   // leaves the scope as it was, so only the ink is copied.
   BitmapRecord bitmap;
+  // Where in the pixels the ink lies, row by row: what a blend into memory
+  // reads, instead of the blank pixels around and between.
+  InkRow* rows = nullptr;
+  int32_t rowCount = 0;
   Char text[kMaxCharacters + 1] = {};
   const void* font = nullptr;
   const void* brush = nullptr;
@@ -96,6 +100,7 @@ void TextCache::Release() {
   blocks_.Release();
   waitingCount_ = 0;
   pixels_.reset();
+  rows_.reset();
   slotEntry_.reset();
   entrySlot_.reset();
   index_.Release();
@@ -147,13 +152,15 @@ bool TextCache::LayOut(const ScaleTranslate& transform, float emDesignUnits) {
 bool TextCache::MakeStorage(int32_t count) {
   pixels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(count + 1) * width_ * height_]());
   entries_.reset(new (std::nothrow) Entry[count]);
+  rows_.reset(new (std::nothrow) InkRow[static_cast<size_t>(count) * height_]);
   slotEntry_.reset(new (std::nothrow) int32_t[count]);
   entrySlot_.reset(new (std::nothrow) int32_t[count]);
-  if (!index_.Make(count) || !pixels_ || !entries_ || !slotEntry_ || !entrySlot_) return false;
+  if (!index_.Make(count) || !pixels_ || !entries_ || !rows_ || !slotEntry_ || !entrySlot_) return false;
   for (int32_t i = 0; i < count; ++i) {
     slotEntry_[i] = entrySlot_[i] = i;
     entries_[i].pixels = Pixels(i);
     entries_[i].stride = width_;
+    entries_[i].rows = rows_.get() + static_cast<size_t>(i) * height_;
   }
   return true;
 }
@@ -198,6 +205,7 @@ void TextCache::Store(Entry& entry, const Text& text, bool direct) {
   ++entry.version;
   entry.hash = TextHash(entry.text, entry.font, entry.brush, entry.format);
   index_.Add(index, entry.hash);
+  entry.rowCount = InkRowsOf(Pixels(index), width_, height_, width_, entry.rows);
   InkBox ink = InkOf(Pixels(index), width_, height_);
   if (ink.Empty()) ink = {0, 0, width_, height_};
   if (entry.bitmap.handle != nullptr && ink == entry.ink) return;
@@ -349,9 +357,7 @@ void TextCache::CopyNow(GraphicsRecord& graphics, const Entry& entry, int32_t le
   const int32_t width = box.right - box.left;
   const int32_t height = box.bottom - box.top;
   if (target_.first != nullptr) {
-    const SourcePixels ink = {entry.pixels + static_cast<size_t>(box.top) * entry.stride + box.left, width, height,
-                              entry.stride};
-    return BlendOver(target_, ink, left + box.left, top + box.top);
+    return BlendInkRows(target_, {entry.pixels, entry.stride, entry.rows, entry.rowCount}, left, top);
   }
   SetTransformAside(graphics);
   graphics.DrawImage(entry.bitmap.handle, left + box.left, top + box.top, width, height);
@@ -387,7 +393,7 @@ bool TextCache::CopyBlock(GraphicsRecord& graphics) {
   }
   ++counts_.blocks;
   if (memory) {
-    BlendOver(target_, {copy.pixels, copy.width, copy.height, copy.stride}, copy.x, copy.y);
+    BlendInkRows(target_, {copy.pixels, copy.stride, copy.rows, copy.rowCount}, copy.x, copy.y);
     return true;
   }
   SetTransformAside(graphics);

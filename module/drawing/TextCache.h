@@ -38,7 +38,9 @@
 //
 // The storage is made by Prepare, a slot's bitmap on its first use, and all
 // of it is bounded: at most kMaxBytes of the lines' renderings, and as much
-// again of the blocks' bitmaps (made on the first block's use).
+// again of the blocks' bitmaps (made on the first block's use), and with
+// each bitmap 12 bytes a row saying where its ink lies (a line's bitmap at
+// 1252 x 1104 has rows of 68 pixels, 272 bytes).
 #pragma once
 
 #include <cstdint>
@@ -153,6 +155,7 @@ class TextCache final : public TextDrawer {
   int32_t originY_ = 0;
   std::unique_ptr<uint32_t[]> pixels_;  // every slot's bitmap, then the scratch
   std::unique_ptr<Entry[]> entries_;    // one per slot: the renderings
+  std::unique_ptr<InkRow[]> rows_;      // each entry's inked rows, height_ a slot
   // Which entry each slot draws through, and the other way round.
   std::unique_ptr<int32_t[]> slotEntry_;
   std::unique_ptr<int32_t[]> entrySlot_;

@@ -20,6 +20,20 @@ InkBox InkOf(const uint32_t* pixels, int32_t width, int32_t height) {
   return box;
 }
 
+int32_t InkRowsOf(const uint32_t* pixels, int32_t width, int32_t height, int32_t stride, InkRow* rows) {
+  int32_t count = 0;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint32_t* row = pixels + static_cast<size_t>(y) * stride;
+    int32_t first = 0;
+    while (first < width && row[first] == 0) ++first;
+    if (first == width) continue;
+    int32_t end = width;
+    while (row[end - 1] == 0) --end;
+    rows[count++] = {y, first, end - first};
+  }
+  return count;
+}
+
 bool FindShift(const uint32_t* stored, const uint32_t* fresh, int32_t width, int32_t height, int& dx, int& dy) {
   const InkBox a = InkOf(stored, width, height);
   const InkBox b = InkOf(fresh, width, height);

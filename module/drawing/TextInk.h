@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "PixelBlend.h"
+
 namespace pelmora::gdi {
 
 // The bounding box of the ink: rows and columns with a pixel that is not 0.
@@ -26,6 +28,10 @@ struct InkBox {
 // The box of the ink of width x height pixels; empty (right <= left) when
 // every pixel is blank.
 InkBox InkOf(const uint32_t* pixels, int32_t width, int32_t height);
+
+// The inked rows of width x height pixels, rows `stride` pixels apart,
+// into `rows` (room for `height`), from the top; how many there are.
+int32_t InkRowsOf(const uint32_t* pixels, int32_t width, int32_t height, int32_t stride, InkRow* rows);
 
 // Whether a fresh rendering is a stored one moved by (dx, dy) whole pixels,
 // each -1, 0 or 1; both of width x height premultiplied pixels.

@@ -105,6 +105,24 @@ class Element {
   gdip::GpFontFamily* family_ = nullptr;
 };
 
+// Two elements in memory with a cache each, for `blocks` blocks of `lines`
+// lines: one copies its inks with GDI+, the other blends them into the
+// element's memory.
+struct CopiedAndBlended {
+  CopiedAndBlended(int32_t width, int32_t height, int blocks, int lines)
+      : copied(width, height, true), blended(width, height, true) {
+    float points = 0.0f;
+    GdipGetFontSize(blended.font.handle, &points);
+    copies.Prepare(blocks * lines, copied.transform, points * 96.0f / 72.0f, blocks);
+    blends.Prepare(blocks * lines, blended.transform, points * 96.0f / 72.0f, blocks);
+    blends.DrawInto(blended.Memory(), width, height);
+  }
+  Element copied;
+  Element blended;
+  TextCache copies;
+  TextCache blends;
+};
+
 // A pair of elements: direct drawing on one, the cache on the other.
 struct Pair {
   Pair(int32_t width, int32_t height, int32_t slots) : direct(width, height), cached(width, height) {
@@ -282,15 +300,11 @@ TEST(TextCachePixels, InksBlendedIntoMemoryGiveTheCopiesPixels) {
   const int32_t sizes[][2] = {{626, 552}, {1252, 1104}};
   for (const auto& size : sizes) {
     Element direct(size[0], size[1], true);
-    Element copied(size[0], size[1], true);
-    Element blended(size[0], size[1], true);
-    float points = 0.0f;
-    GdipGetFontSize(blended.font.handle, &points);
-    TextCache copies;
-    TextCache blends;
-    copies.Prepare(kBlocks * kLines, copied.transform, points * 96.0f / 72.0f, kBlocks);
-    blends.Prepare(kBlocks * kLines, blended.transform, points * 96.0f / 72.0f, kBlocks);
-    blends.DrawInto(blended.Memory(), size[0], size[1]);
+    CopiedAndBlended inMemory(size[0], size[1], kBlocks, kLines);
+    Element& copied = inMemory.copied;
+    Element& blended = inMemory.blended;
+    TextCache& copies = inMemory.copies;
+    TextCache& blends = inMemory.blends;
     for (int frame = 0; frame < 8; ++frame) {
       copies.BeginFrame();
       blends.BeginFrame();
@@ -344,6 +358,61 @@ TEST(TextCachePixels, InksBlendedIntoMemoryGiveTheCopiesPixels) {
     EXPECT_GT(blends.DrawCounts().copies, 6 * kBlocks * kLines) << "most lines were copies";
     EXPECT_GT(blends.DrawCounts().blocks, 0);
   }
+}
+
+// Texts that change in place, as altitudes and speeds do: every frame each
+// slot shows a text no other slot holds, its ink drawn anew into the slot's
+// own bitmap, now of the same box as before (digits are equally wide) and
+// now of another; half the blocks go as one, half line by line. Blended
+// into memory they must give the GDI+ copies' pixels exactly: a blend that
+// read where the ink lay before would leave pixels out or blend blanks.
+TEST(TextCachePixels, InksStoredAnewBlendInTheirNewShape) {
+  constexpr int kBlocks = 24;
+  constexpr int kLines = 3;
+  CopiedAndBlended m(1252, 1104, kBlocks, kLines);
+  for (int frame = 0; frame < 6; ++frame) {
+    m.copies.BeginFrame();
+    m.blends.BeginFrame();
+    m.copied.Background();
+    m.blended.Background();
+    for (int b = 0; b < kBlocks; ++b) {
+      const PointF origin = {static_cast<float>((b * 397) % 1100) - 550.0f,
+                             static_cast<float>((b * 211) % 1000) - 500.0f};
+      pelmora::gdi::TextBlock copiedLines(m.copies, m.copied.graphics, b % 2 == 0 ? b : -1);
+      pelmora::gdi::TextBlock blendedLines(m.blends, m.blended.graphics, b % 2 == 0 ? b : -1);
+      for (int line = 0; line < kLines; ++line) {
+        const int slot = b * kLines + line;
+        // Five digits that differ from frame to frame, or on every third
+        // frame for every other line, one.
+        std::u16string text = u"1";
+        if (frame % 3 != 2 || slot % 2 == 0) {
+          text = std::u16string(u"FT");
+          for (int n = 10000 + slot * 1373 + frame * 7919, d = 0; d < 5; ++d, n /= 10) {
+            text.insert(text.begin(), static_cast<char16_t>(u'0' + n % 10));
+          }
+        }
+        const PointF at = {origin.X, origin.Y + 7.2f * static_cast<float>(line)};
+        m.copies.Draw(m.copied.graphics, slot, text.c_str(), &m.copied.font, at, &m.copied.brushes[b % 5],
+                      &m.copied.format);
+        m.blends.Draw(m.blended.graphics, slot, text.c_str(), &m.blended.font, at, &m.blended.brushes[b % 5],
+                      &m.blended.format);
+      }
+      copiedLines.End();
+      blendedLines.End();
+      m.copies.Finish(m.copied.graphics);
+      m.blends.Finish(m.blended.graphics);
+    }
+    const PixelDifference d = ComparePixels(m.copied.Pixels(), m.blended.Pixels());
+    if (d.pixels != 0) {
+      m.copied.Save("textcache-stored-copied.png");
+      m.blended.Save("textcache-stored-blended.png");
+    }
+    ASSERT_EQ(d.pixels, 0) << "frame " << frame;
+  }
+  EXPECT_EQ(m.blends.DrawCounts().direct, 0);
+  EXPECT_EQ(m.blends.DrawCounts().renders, m.copies.DrawCounts().renders);
+  EXPECT_GE(m.blends.DrawCounts().renders, 6 * kBlocks * kLines) << "every text drawn anew";
+  EXPECT_GT(m.blends.DrawCounts().blocks, 0);
 }
 
 }  // namespace

@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "drawing/PixelBlend.h"
+#include "drawing/TextInk.h"
 
 namespace {
 
+using pelmora::gdi::BlendInkRows;
 using pelmora::gdi::BlendOver;
 using pelmora::gdi::BlendPixel;
 using pelmora::gdi::BlendRuns;
+using pelmora::gdi::InkRow;
+using pelmora::gdi::InkRowsOf;
 using pelmora::gdi::PixelRun;
 using pelmora::gdi::SourcePixels;
 using pelmora::gdi::TargetPixels;
@@ -142,6 +146,64 @@ TEST(PixelBlend, PackedRunsLandWhereTheyStart) {
   }
   BlendRuns(target.data(), packed.data(), runs, std::size(runs));
   EXPECT_EQ(target, expected);
+}
+
+// A stored ink blended by its inked rows must give the whole rectangle's
+// blend on every pixel, wherever it lands: a 23 x 9 ink of glyph-like
+// strokes (blank rows, rows blank at either end and between, faint, partly
+// covered and opaque pixels), its rows 26 pixels apart with ink in the
+// columns past its width, which neither blend may take, onto a 40 x 30
+// target whose rows are 44 apart, partly off each edge or not on it at all.
+TEST(PixelBlend, InkRowsGiveTheRectanglesBlendOnEveryPixel) {
+  constexpr int32_t kInkWidth = 23, kInkHeight = 9, kInkStride = 26;
+  constexpr int32_t kWidth = 40, kHeight = 30, kStride = 44;
+  uint32_t state = 777;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  std::vector<uint32_t> ink(kInkStride * kInkHeight, 0);
+  for (int32_t y = 0; y < kInkHeight; ++y) {
+    if (y == 0 || y == 4) continue;  // blank rows
+    for (int32_t x = 1 + y % 3; x < kInkWidth - 2; ++x) {
+      if (next() % 3 == 0) continue;
+      const uint32_t alpha = x % 5 == 0 ? 255 : 1 + next() % 255;
+      ink[static_cast<size_t>(y) * kInkStride + x] = alpha << 24 | (alpha / 2) << 16 | (alpha / 3) << 8 | alpha;
+    }
+    for (int32_t x = kInkWidth; x < kInkStride; ++x) ink[static_cast<size_t>(y) * kInkStride + x] = 0xFFFFFFFF;
+  }
+  ink[static_cast<size_t>(8) * kInkStride + kInkWidth - 1] = 0x01000000;  // the last column, faintly
+  InkRow rows[kInkHeight];
+  const int32_t rowCount = InkRowsOf(ink.data(), kInkWidth, kInkHeight, kInkStride, rows);
+  ASSERT_EQ(rowCount, kInkHeight - 2);
+  struct Case {
+    const char* what;
+    int32_t left;
+    int32_t top;
+  } cases[] = {
+      {"inside", 8, 10},
+      {"partly off the left edge", -7, 12},
+      {"mostly off the left edge", -21, 3},
+      {"partly off the right edge", kWidth - 9, 5},
+      {"partly off the top edge", 10, -5},
+      {"partly off the bottom edge", 4, kHeight - 3},
+      {"off the top-left corner", -11, -6},
+      {"off the bottom-right corner", kWidth - 5, kHeight - 2},
+      {"just past the right edge", kWidth, 0},
+      {"just above the top edge", 0, -kInkHeight},
+      {"far off", -2000000000, 2000000000},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> byRect(kStride * kHeight);
+    for (size_t i = 0; i < byRect.size(); ++i) byRect[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010305);
+    std::vector<uint32_t> byRows = byRect;
+    BlendOver({byRect.data(), kWidth, kHeight, kStride}, {ink.data(), kInkWidth, kInkHeight, kInkStride}, c.left,
+              c.top);
+    BlendInkRows({byRows.data(), kWidth, kHeight, kStride}, {ink.data(), kInkStride, rows, rowCount}, c.left, c.top);
+    for (size_t i = 0; i < byRect.size(); ++i) {
+      ASSERT_EQ(byRows[i], byRect[i]) << c.what << " at " << i % kStride << ", " << i / kStride;
+    }
+  }
 }
 
 }  // namespace

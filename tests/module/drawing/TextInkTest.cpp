@@ -15,6 +15,8 @@ using pelmora::gdi::FindShift;
 using pelmora::gdi::InkAtBorder;
 using pelmora::gdi::InkBox;
 using pelmora::gdi::InkOf;
+using pelmora::gdi::InkRow;
+using pelmora::gdi::InkRowsOf;
 using pelmora::gdi::PhaseSpan;
 
 TEST(TextCachePhases, KnownOnlyBetweenOffsetsSeenToRoundAlike) {
@@ -107,6 +109,22 @@ TEST(TextInk, BoxOfTheInkOrEmpty) {
   };
   for (const Case& c : cases) EXPECT_TRUE(InkOf(c.pixels.data(), 6, 5) == c.box) << c.what;
   EXPECT_TRUE(InkOf(Bitmap({}).data(), 6, 5).Empty());
+}
+
+// Each inked row from its first to its last inked pixel, blank rows left
+// out; only `width` of each row's `stride` pixels are looked at.
+TEST(TextInk, RowsFromTheirFirstToTheirLastInk) {
+  auto pixels = Bitmap({{4, 0}, {1, 2}, {3, 2}, {5, 4}});
+  for (int y = 0; y < 5; ++y) pixels[static_cast<size_t>(y) * 6 + 5] = y == 4 ? 0x80402010u : 0xFFFFFFFFu;
+  InkRow rows[5] = {};
+  ASSERT_EQ(InkRowsOf(pixels.data(), 5, 5, 6, rows), 2) << "row 4's ink lies past the width";
+  EXPECT_EQ(rows[0].row, 0);
+  EXPECT_EQ(rows[0].column, 4);
+  EXPECT_EQ(rows[0].count, 1);
+  EXPECT_EQ(rows[1].row, 2);
+  EXPECT_EQ(rows[1].column, 1);
+  EXPECT_EQ(rows[1].count, 3) << "the blank pixel between is part of the row";
+  EXPECT_EQ(InkRowsOf(Bitmap({}).data(), 6, 5, 6, rows), 0);
 }
 
 }  // namespace
