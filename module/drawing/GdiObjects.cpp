@@ -43,8 +43,12 @@ class ShownText {
 
 }  // namespace
 
-Status PenRecord::SetWidth(float width) { return Note(GdipSetPenWidth(handle, width)); }
+Status PenRecord::SetWidth(float width) {
+  ++changes;
+  return Note(GdipSetPenWidth(handle, width));
+}
 Status PenRecord::SetDashArray(const float* dashes, int32_t count) {
+  ++changes;
   return Note(GdipSetPenDashArray(handle, dashes, count));
 }
 

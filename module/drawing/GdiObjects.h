@@ -38,6 +38,9 @@ struct BrushRecord : Record<gdip::GpBrush> {};
 struct PenRecord : Record<gdip::GpPen> {
   gdip::Status SetWidth(float width);
   gdip::Status SetDashArray(const float* dashes, int32_t count);
+  // Counts the changes made through the record: what a pen drew with one
+  // count may look otherwise with the next.
+  uint32_t changes = 0;
 };
 
 struct FontRecord : Record<gdip::GpFont> {

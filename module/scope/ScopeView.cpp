@@ -84,6 +84,7 @@ void ScopeView::DrawFrame(DeviceContext dc, int32_t width, int32_t height, host:
   if (parameters_.Sweep()) Background::DrawSweep(graphics, resources_);
   if (inputs_.options.headingUp) Background::DrawOwnMark(graphics, resources_);
   PickTextDrawer();
+  PickFigureDrawer();
   DrawTraffic();
   tools_.Draw({graphics, inputs_, viewport_, resources_, *traffic_, targets_.Places()});
   if (&graphics != viewport_.Graphics()) backBuffer_.CopyTo(*viewport_.Graphics(), viewport_.Transform());
@@ -163,6 +164,16 @@ void ScopeView::PickTextDrawer() {
   texts_ = &textCache_;
 }
 
+// The figures go through the cache with fast text into the back buffer,
+// whose pixels it blends them into; directly otherwise.
+void ScopeView::PickFigureDrawer() {
+  figures_ = &directFigures_;
+  if (!inputs_.options.fastText || framePixels_ == nullptr || !figureCache_.Prepare(Targets::kFigureSites)) return;
+  figureCache_.BeginFrame(framePixels_, viewport_.PixelWidth(), viewport_.PixelHeight(), viewport_.Transform(),
+                          viewport_.DpiY());
+  figures_ = &figureCache_;
+}
+
 int32_t ScopeView::FindTargetAt(PointF point) {
   if (!traffic_) return -1;
   return MeasuringTools::FindTargetAt(point, *traffic_, targets_.Places(), inputs_.reducedMode);
@@ -189,13 +200,21 @@ void ScopeView::DrawTraffic() {
   // History dots are placed from stored positions in this frame's geometry.
   ScopeProjection history;
   if (options.historyDots > 0) history = ScopeProjection(inputs_.own, viewport_.UnitsPerNm());
-  const Targets::Scene scene = {element,      inputs_,
-                                viewport_,    resources_,
-                                *traffic_,    tracks_,
-                                alert_,       tools_.Picks(),
-                                *texts_,      parameters_.LabelPosition(),
-                                widestTrace_, placement,
-                                leader,       options.historyDots > 0 ? &history : nullptr};
+  const Targets::Scene scene = {element,
+                                inputs_,
+                                viewport_,
+                                resources_,
+                                *traffic_,
+                                tracks_,
+                                alert_,
+                                tools_.Picks(),
+                                *texts_,
+                                *figures_,
+                                parameters_.LabelPosition(),
+                                widestTrace_,
+                                placement,
+                                leader,
+                                options.historyDots > 0 ? &history : nullptr};
   const bool placeAllFirst = options.declutter || options.conflictAlert;
   targets_.Place(scene, !placeAllFirst);
   if (!placeAllFirst) return;

@@ -8,6 +8,7 @@
 
 #include "GdiplusFlat.h"
 #include "drawing/BackBuffer.h"
+#include "drawing/FigureCache.h"
 #include "drawing/GdiObjects.h"
 #include "drawing/GdiplusSession.h"
 #include "drawing/ScopeResources.h"
@@ -74,6 +75,7 @@ class ScopeView {
   bool ReadFrame();
   gdi::GraphicsRecord& StartDrawing(bool drawn);
   void PickTextDrawer();
+  void PickFigureDrawer();
 
   void ClearIfPending();
   // The map, after the clear, and the rings over it.
@@ -110,6 +112,11 @@ class ScopeView {
   // The data blocks' lines go through the cache with fast text, directly
   // otherwise: picked at the start of each frame's traffic.
   gdi::TextDrawer* texts_ = &directText_;
+  // The symbols and leaders, kept from frame to frame with fast text into
+  // the back buffer, drawn otherwise.
+  gdi::FigureCache figureCache_;
+  gdi::DirectFigures directFigures_;
+  gdi::FigureDrawer* figures_ = &directFigures_;
   Background background_;
   bool clearPending_ = false;  // this frame's clear, while a copy may make it needless
   Viewport viewport_;

@@ -30,19 +30,23 @@ namespace {
 // frames is compared with the kept one.
 class Comparison {
  public:
-  Comparison(const char* modulePath, bool fastText, int width, int height, int bitsPerPixel = 32) {
+  // Standing: the host clock stands still and the own aircraft with it,
+  // so that every frame of a scene draws the same picture.
+  Comparison(const char* modulePath, bool fastText, int width, int height, int bitsPerPixel = 32,
+             bool standing = false) {
     sim::Options options;
     options.width = width;
     options.height = height;
     options.bitsPerPixel = bitsPerPixel;
     options.modulePath = modulePath;
+    if (standing) options.secondsPerFrame = 0.0;
     std::string error;
     simulation_ = sim::Simulation::Start(options, error);
     EXPECT_TRUE(simulation_) << error;
     if (!simulation_) return;
     if (fastText) Set("Pelmora_FastText", 1.0);
     // 450 kt on a diagonal, so targets drift across pixels both ways.
-    simulation_->Traffic().Model().State().own.groundSpeedKnots = 450.0;
+    simulation_->Traffic().Model().State().own.groundSpeedKnots = standing ? 0.0 : 450.0;
     simulation_->Traffic().Model().State().own.headingTrue = 35.0;
   }
   bool Ready() const { return simulation_ != nullptr; }
@@ -223,6 +227,41 @@ TEST(CullingComparison, FastTextIsWithinALevelAlmostEverywhere) {
 TEST(CullingComparison, FastTextLeavesTheBackgroundAsItWas) {
   AgainstEverythingDrawn(
       true, [](const Comparison& fast, const std::string& name) { EXPECT_EQ(fast.MostDiffering(), 0) << name; }, true);
+}
+
+// A scene standing still, frame after frame: fast text keeps what it drew
+// and blends it from the second frame on, and must stay within a level of
+// the drawing as it is.
+void StandingScenes(Comparison& c, const std::string& size) {
+  auto parameters = [&c](const std::function<void(sim::DrawParameters&)>& change) { change(c.Scope().Parameters()); };
+  c.Set("ZoomStep0", 13);
+  for (int i = 0; i < 4; ++i) c.Frame(size + " standing, frame " + std::to_string(i));
+  parameters([](sim::DrawParameters& p) { p.labelPosition = 2; });
+  parameters([](sim::DrawParameters& p) { p.thickness = 3.0; });
+  for (int i = 0; i < 3; ++i) c.Frame(size + " standing, thicker, frame " + std::to_string(i));
+  c.Set("Pelmora_HeadingUp", 1.0);
+  c.Set("Pelmora_LeaderMinutes", 2.0);
+  for (int i = 0; i < 3; ++i) c.Frame(size + " standing, heading-up, frame " + std::to_string(i));
+  c.Set("ZoomStep0", 11);
+  for (int i = 0; i < 3; ++i) c.Frame(size + " standing, zoom step 11, frame " + std::to_string(i));
+}
+
+TEST(CullingComparison, FastTextOfAStandingSceneIsWithinALevelAlmostEverywhere) {
+  for (const auto& size : kSizes) {
+    const std::string name = std::to_string(size.first) + "x" + std::to_string(size.second);
+    Comparison whole(PELMORA_NO_CULLING_MODULE, false, size.first, size.second, 32, true);
+    ASSERT_TRUE(whole.Ready());
+    whole.KeepFrames();
+    StandingScenes(whole, name);
+    whole.Finish();
+    Comparison fast(PELMORA_MODULE, true, size.first, size.second, 32, true);
+    ASSERT_TRUE(fast.Ready());
+    fast.CompareWith(whole, true);
+    StandingScenes(fast, name);
+    EXPECT_EQ(fast.Compared(), whole.Kept());
+    std::printf("standing fast text at %s: at most %ld pixels differ in any of %zu frames\n", name.c_str(),
+                fast.MostDiffering(), fast.Compared());
+  }
 }
 
 // The back buffer's copy gives a device context of 24 bits per pixel the

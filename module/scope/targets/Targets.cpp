@@ -26,6 +26,8 @@ float BearingDegrees(float bearingRadians) {
   return static_cast<float>(WrappedFmod(u * kDegreesPerRadian + 360.0, 360.0));
 }
 
+gdi::FigureBounds FigureBoundsOf(const DesignBox& box) { return {box.left, box.top, box.right, box.bottom}; }
+
 // History dots: design radius 2.
 constexpr float kHistoryDotRadius = 2.0f;
 
@@ -81,8 +83,8 @@ void Targets::DrawTarget(const Scene& scene, const ShownTarget& shown) {
   // The block's renderings are on their way while the symbol is drawn.
   scene.texts.Prefetch(static_cast<int32_t>(shown.slot) * kDataBlockLines, kDataBlockLines);
   if (scene.history != nullptr) DrawHistory(scene, shown);
-  DrawSymbol(scene, shown.point, shown.isAi, shown.picked, ink);
-  DrawLeader(scene, shown.point, *scene.traffic.GetTarget(shown.slot), ink);
+  DrawSymbol(scene, shown, ink);
+  DrawLeader(scene, shown, *scene.traffic.GetTarget(shown.slot), ink);
   DrawDataBlock(scene, static_cast<int32_t>(shown.slot), shown.blockPlace,
                 scene.inputs.options.declutter ? &shown.blockOffset : nullptr);
 }
@@ -139,38 +141,44 @@ PointF Targets::PlaceTarget(const Scene& scene, uint32_t slot, const TrafficTarg
 
 // A triangle for AI traffic, a circle for players; filled when picked.
 // Symbols that cannot reach the element are left out.
-void Targets::DrawSymbol(const Scene& scene, PointF p, bool isAi, bool picked, Ink ink) {
+void Targets::DrawSymbol(const Scene& scene, const ShownTarget& shown, Ink ink) {
+  const PointF p = shown.point;
+  const bool picked = shown.picked;
   const gdi::PenRecord* pen = ink.pen;
   const gdi::BrushRecord* brush = ink.brush;
   const float penWidth = picked ? 0.0f : scene.widestTrace;
   const CullWindow& cull = scene.viewport.Cull();
-  if (isAi) {
+  const int32_t site = SymbolSite(shown.slot);
+  if (shown.isAi) {
     const PointF corners[3] = {{p.X, p.Y - kTriangleApex},
                                {p.X - kTriangleHalfBase, p.Y + kTriangleBaseBelow},
                                {p.X + kTriangleHalfBase, p.Y + kTriangleBaseBelow}};
-    if (!cull.MayTouch(PolygonBounds(corners, 3, penWidth))) return;
+    const DesignBox bounds = PolygonBounds(corners, 3, penWidth);
+    if (!cull.MayTouch(bounds)) return;
     if (picked) {
       scene.element.FillPolygon(brush, corners, 3);
     } else {
-      scene.element.DrawPolygon(pen, corners, 3);
+      scene.figures.Draw(scene.element, site, gdi::PolygonFigure(pen, corners, 3), FigureBoundsOf(bounds));
     }
     return;
   }
   const float left = p.X - kCircleRadius;
   const float top = p.Y - kCircleRadius;
   const float size = 2.0f * kCircleRadius;
-  if (!cull.MayTouch(EllipseBounds(left, top, size, size, penWidth))) return;
+  const DesignBox bounds = EllipseBounds(left, top, size, size, penWidth);
+  if (!cull.MayTouch(bounds)) return;
   if (picked) {
     scene.element.FillEllipse(brush, left, top, size, size);
   } else {
-    scene.element.DrawEllipse(pen, left, top, size, size);
+    scene.figures.Draw(scene.element, site, gdi::EllipseFigure(pen, left, top, size, size), FigureBoundsOf(bounds));
   }
 }
 
 // Along the heading (corrected by the local magnetic variation), as long as
 // LeaderLengthUnits says. A leader whose whole circle of reach cannot touch
 // the element is not even turned.
-void Targets::DrawLeader(const Scene& scene, PointF p, const TrafficTarget& target, Ink ink) {
+void Targets::DrawLeader(const Scene& scene, const ShownTarget& shown, const TrafficTarget& target, Ink ink) {
+  const PointF p = shown.point;
   gdi::MatrixRecord& leader = scene.leader;
   const float length =
       LeaderLengthUnits(target.GroundSpeed(), scene.inputs.options.leaderMinutes, scene.viewport.UnitsPerNm());
@@ -183,8 +191,9 @@ void Targets::DrawLeader(const Scene& scene, PointF p, const TrafficTarget& targ
   leader.RotateAt(scene.inputs.rotation.DrawnDegrees(target.Heading() + scene.inputs.variationDegrees), p,
                   MatrixOrderPrepend);
   leader.TransformPoints(&end, 1);
-  if (!scene.viewport.Cull().MayTouch(LineBounds(p, end, scene.widestTrace))) return;
-  scene.element.DrawLine(ink.pen, p, end);
+  const DesignBox bounds = LineBounds(p, end, scene.widestTrace);
+  if (!scene.viewport.Cull().MayTouch(bounds)) return;
+  scene.figures.Draw(scene.element, LeaderSite(shown.slot), gdi::LineFigure(ink.pen, p, end), FigureBoundsOf(bounds));
 }
 
 float Targets::LabelEm(const ScopeResources& resources, const Viewport& viewport) {

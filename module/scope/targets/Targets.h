@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "GdiplusFlat.h"
+#include "drawing/FigureDrawer.h"
 #include "drawing/GdiObjects.h"
 #include "drawing/ScopeResources.h"
 #include "drawing/TextDrawer.h"
@@ -33,8 +34,9 @@ class Targets {
     const ConflictAlert& alert;
     TargetPicks& picks;  // follow their targets through the slots
     gdi::TextDrawer& texts;
-    int32_t labelPosition;  // the LabelPosition parameter
-    float widestTrace;      // what culling allows for the pens' width
+    gdi::FigureDrawer& figures;  // symbols and leaders, at SymbolSite and LeaderSite
+    int32_t labelPosition;       // the LabelPosition parameter
+    float widestTrace;           // what culling allows for the pens' width
     // Made once for the frame's targets.
     gdi::MatrixRecord& placement;
     gdi::MatrixRecord& leader;
@@ -50,6 +52,11 @@ class Targets {
   ShownTarget* Shown() { return shown_; }
   uint32_t ShownCount() const { return shownCount_; }
   const TargetPlaces& Places() const { return places_; }
+
+  // The figure drawer's sites: each slot's symbol and leader.
+  static constexpr int32_t kFigureSites = static_cast<int32_t>(kTrafficSlots) * 2;
+  static int32_t SymbolSite(uint32_t slot) { return static_cast<int32_t>(slot) * 2; }
+  static int32_t LeaderSite(uint32_t slot) { return static_cast<int32_t>(slot) * 2 + 1; }
 
   // The label font's em in design units.
   static float LabelEm(const ScopeResources& resources, const Viewport& viewport);
@@ -68,8 +75,8 @@ class Targets {
   void DrawTarget(const Scene& scene, const ShownTarget& shown);
   static Ink InkOf(const Scene& scene, uint32_t slot, int band);
   static void DrawHistory(const Scene& scene, const ShownTarget& shown);
-  static void DrawSymbol(const Scene& scene, gdip::PointF point, bool isAi, bool picked, Ink ink);
-  static void DrawLeader(const Scene& scene, gdip::PointF point, const TrafficTarget& target, Ink ink);
+  static void DrawSymbol(const Scene& scene, const ShownTarget& shown, Ink ink);
+  static void DrawLeader(const Scene& scene, const ShownTarget& shown, const TrafficTarget& target, Ink ink);
   // At the place's offset, or where declutter placed it (placed not null).
   void DrawDataBlock(const Scene& scene, int32_t slot, int32_t place, const gdip::PointF* placed);
   // One line of a data block, unless it cannot reach the element; the
