@@ -49,7 +49,7 @@ void BlendRow(uint32_t* target, const uint32_t* source, int32_t count) {
 // (t * 257) >> 16 for t = x * scale + 128, exactly as the pairs compute
 // it; a sum beyond 255 is held there by the packing. Written out without
 // helpers: those would not take this function's instruction set.
-__attribute__((target("sse2"))) void BlendRowWide(uint32_t* target, const uint32_t* source, int32_t count) {
+__attribute__((target("sse2"))) inline void BlendRowWide(uint32_t* target, const uint32_t* source, int32_t count) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(0xFF);
   const __m128i half = _mm_set1_epi16(0x80);
@@ -152,19 +152,49 @@ void BlendOver(const TargetPixels& target, const SourcePixels& source, int32_t l
   }
 }
 
-void BlendInkRows(const TargetPixels& target, const InkRows& ink, int32_t left, int32_t top) {
-  const RowBlend blendRow = RowBlendHere();
+namespace {
+
+// Each row of `ink` cut to the target, to `blendRow`. Inline: the wide
+// blend of a row is short, and a call for each would cost a good part of it.
+template <typename Blend>
+inline void EachInkRow(const TargetPixels& target, const InkRows& ink, int32_t left, int32_t top, Blend blendRow) {
+  const uint32_t* packed = ink.first;
   for (int32_t r = 0; r < ink.count; ++r) {
     const InkRow& row = ink.rows[r];
+    const uint32_t* pixels =
+        ink.packed ? packed : ink.first + static_cast<ptrdiff_t>(row.row) * ink.stride + row.column;
+    packed += row.count;
     // In 64 bits, as in BlendOver.
     const int64_t y = int64_t{top} + row.row;
     const int64_t start = int64_t{left} + row.column;
     const int64_t x0 = std::max<int64_t>(start, 0);
     const int64_t x1 = std::min<int64_t>(start + row.count, target.width);
     if (y < 0 || y >= target.height || x1 <= x0) continue;
-    const uint32_t* from = ink.first + static_cast<ptrdiff_t>(row.row) * ink.stride + row.column + (x0 - start);
-    blendRow(target.first + static_cast<ptrdiff_t>(y) * target.stride + x0, from, static_cast<int32_t>(x1 - x0));
+    blendRow(target.first + static_cast<ptrdiff_t>(y) * target.stride + x0, pixels + (x0 - start),
+             static_cast<int32_t>(x1 - x0));
   }
+}
+
+#if PELMORA_WIDE_BLEND
+__attribute__((target("sse2"))) void BlendInkRowsWide(const TargetPixels& target, const InkRows& ink, int32_t left,
+                                                      int32_t top) {
+  EachInkRow(target, ink, left, top, BlendRowWide);
+}
+#endif
+
+void BlendInkRowsNarrow(const TargetPixels& target, const InkRows& ink, int32_t left, int32_t top) {
+  EachInkRow(target, ink, left, top, BlendRow);
+}
+
+}  // namespace
+
+void BlendInkRows(const TargetPixels& target, const InkRows& ink, int32_t left, int32_t top) {
+#if PELMORA_WIDE_BLEND
+  static const auto blend = WideBlend() ? BlendInkRowsWide : BlendInkRowsNarrow;
+  blend(target, ink, left, top);
+#else
+  BlendInkRowsNarrow(target, ink, left, top);
+#endif
 }
 
 }  // namespace pelmora::gdi

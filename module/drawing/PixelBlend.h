@@ -50,20 +50,23 @@ void BlendRuns(uint32_t* target, const uint32_t* packed, const PixelRun* runs, s
 void BlendOver(const TargetPixels& target, const SourcePixels& source, int32_t left, int32_t top);
 
 // Where one row of a stored ink has ink: `count` pixels from `column` of
-// row `row`; the row's other pixels are blank.
+// row `row`; the row's other pixels are blank. 6 bytes: a stored ink keeps
+// one for each of its rows.
 struct InkRow {
-  int32_t row;
-  int32_t column;
-  int32_t count;
+  uint16_t row;
+  uint16_t column;
+  uint16_t count;
 };
 
-// A stored ink by its inked rows: pixels as SourcePixels has them, and
-// `count` rows from `rows`, no row twice. Blank rows have none.
+// A stored ink by its inked rows: pixels as SourcePixels has them, or
+// packed, and `count` rows from `rows`, in the order their pixels are
+// packed in, no row twice. Blank rows have none.
 struct InkRows {
   const uint32_t* first;
   int32_t stride;
   const InkRow* rows;
   int32_t count;
+  bool packed = false;  // the rows' pixels one after another from `first`
 };
 
 // What BlendOver gives for the pixels `ink` describes, reading only its

@@ -21,6 +21,7 @@ struct TextBlocks::Block {
   InkBox ink = {0, 0, 0, 0};
   InkRow* rows = nullptr;  // where in the bitmap the ink lies, once together
   int32_t rowCount = 0;
+  bool packed = false;
 
   bool Holds(const WaitingLine* waiting, int waitingCount) const {
     if (!valid || count != waitingCount) return false;
@@ -101,9 +102,14 @@ bool TextBlocks::Make() {
 bool TextBlocks::Compose(int32_t block, const WaitingLine* lines, int count, bool image, BlockCopy& copy) {
   if (block < 0 || count > kMaxLines || !Make() || block >= count_) return false;
   Block& held = blocks_[block];
-  if (!held.Holds(lines, count)) {
+  // Blended as memory, the rows' pixels are read fastest packed; a GDI+
+  // bitmap needs them in their places.
+  const bool laidOutAsAsked = !held.together || held.packed == !image;
+  if (!held.Holds(lines, count) || !laidOutAsAsked) {
     held.Remember(lines, count);
     held.together = PutTogether(held);
+    held.packed = held.together && !image;
+    if (held.packed) PackRows(PixelsOf(held), width_, held.rows, held.rowCount);
   }
   if (!held.together) return false;
   if (image && held.bitmap.handle == nullptr) {
@@ -115,6 +121,7 @@ bool TextBlocks::Compose(int32_t block, const WaitingLine* lines, int count, boo
           width_,
           held.rows,
           held.rowCount,
+          held.packed,
           lines[0].left + held.ink.left,
           lines[0].top + held.ink.top,
           held.ink.right - held.ink.left,

@@ -37,14 +37,16 @@ struct WaitingLine {
 };
 
 // What to copy for a block: its bitmap's width x height pixels from its
-// top-left corner, to (x, y) in pixels. The same pixels as memory: from
-// `pixels`, rows `stride` pixels apart, their ink in `rows` (InkRows).
+// top-left corner, to (x, y) in pixels, rows `stride` pixels apart from
+// `pixels`, their ink in `rows` (InkRows). As memory, only the rows' pixels,
+// packed one after another from `pixels`.
 struct BlockCopy {
   gdip::GpImage* image;  // null unless asked for
   const uint32_t* pixels;
   int32_t stride;
   const InkRow* rows;
   int32_t rowCount;
+  bool packed;
   int32_t x;
   int32_t y;
   int32_t width;

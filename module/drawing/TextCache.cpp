@@ -393,7 +393,7 @@ bool TextCache::CopyBlock(GraphicsRecord& graphics) {
   }
   ++counts_.blocks;
   if (memory) {
-    BlendInkRows(target_, {copy.pixels, copy.stride, copy.rows, copy.rowCount}, copy.x, copy.y);
+    BlendInkRows(target_, {copy.pixels, copy.stride, copy.rows, copy.rowCount, copy.packed}, copy.x, copy.y);
     return true;
   }
   SetTransformAside(graphics);

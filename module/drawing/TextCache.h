@@ -39,7 +39,7 @@
 // The storage is made by Prepare, a slot's bitmap on its first use, and all
 // of it is bounded: at most kMaxBytes of the lines' renderings, and as much
 // again of the blocks' bitmaps (made on the first block's use), and with
-// each bitmap 12 bytes a row saying where its ink lies (a line's bitmap at
+// each bitmap 6 bytes a row saying where its ink lies (a line's bitmap at
 // 1252 x 1104 has rows of 68 pixels, 272 bytes).
 #pragma once
 

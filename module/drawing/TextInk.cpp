@@ -1,5 +1,6 @@
 #include "TextInk.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -29,9 +30,25 @@ int32_t InkRowsOf(const uint32_t* pixels, int32_t width, int32_t height, int32_t
     if (first == width) continue;
     int32_t end = width;
     while (row[end - 1] == 0) --end;
-    rows[count++] = {y, first, end - first};
+    const int32_t quads = (end - first + 3) & ~3;
+    if (quads <= width) {
+      end = std::min(first + quads, width);
+      first = end - quads;
+    }
+    rows[count++] = {static_cast<uint16_t>(y), static_cast<uint16_t>(first), static_cast<uint16_t>(end - first)};
   }
   return count;
+}
+
+// Each row lands at or before where it was, after the rows before it: a
+// forward move never overwrites a row still to be moved.
+void PackRows(uint32_t* pixels, int32_t stride, const InkRow* rows, int32_t count) {
+  size_t packed = 0;
+  for (int32_t r = 0; r < count; ++r) {
+    const size_t from = static_cast<size_t>(rows[r].row) * stride + rows[r].column;
+    std::memmove(pixels + packed, pixels + from, rows[r].count * sizeof(uint32_t));
+    packed += rows[r].count;
+  }
 }
 
 bool FindShift(const uint32_t* stored, const uint32_t* fresh, int32_t width, int32_t height, int& dx, int& dy) {

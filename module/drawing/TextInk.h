@@ -29,9 +29,16 @@ struct InkBox {
 // every pixel is blank.
 InkBox InkOf(const uint32_t* pixels, int32_t width, int32_t height);
 
-// The inked rows of width x height pixels, rows `stride` pixels apart,
-// into `rows` (room for `height`), from the top; how many there are.
+// The inked rows of width x height pixels (sides below 65536), rows
+// `stride` pixels apart, into `rows` (room for `height`), from the top;
+// how many there are. Each spans its first to its last ink, widened over
+// blank pixels to a multiple of four where the row has room: the wide
+// blend then leaves no pixel to blend one by one.
 int32_t InkRowsOf(const uint32_t* pixels, int32_t width, int32_t height, int32_t stride, InkRow* rows);
+
+// Moves each row's pixels to follow the one before's, from `pixels`, for
+// BlendInkRows to read them in one sweep (InkRows::packed).
+void PackRows(uint32_t* pixels, int32_t stride, const InkRow* rows, int32_t count);
 
 // Whether a fresh rendering is a stored one moved by (dx, dy) whole pixels,
 // each -1, 0 or 1; both of width x height premultiplied pixels.

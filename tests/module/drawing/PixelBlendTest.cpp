@@ -19,6 +19,7 @@ using pelmora::gdi::BlendPixel;
 using pelmora::gdi::BlendRuns;
 using pelmora::gdi::InkRow;
 using pelmora::gdi::InkRowsOf;
+using pelmora::gdi::PackRows;
 using pelmora::gdi::PixelRun;
 using pelmora::gdi::SourcePixels;
 using pelmora::gdi::TargetPixels;
@@ -148,8 +149,8 @@ TEST(PixelBlend, PackedRunsLandWhereTheyStart) {
   EXPECT_EQ(target, expected);
 }
 
-// A stored ink blended by its inked rows must give the whole rectangle's
-// blend on every pixel, wherever it lands: a 23 x 9 ink of glyph-like
+// A stored ink blended by its inked rows, in place or packed, must give
+// the whole rectangle's blend on every pixel, wherever it lands: a 23 x 9 ink of glyph-like
 // strokes (blank rows, rows blank at either end and between, faint, partly
 // covered and opaque pixels), its rows 26 pixels apart with ink in the
 // columns past its width, which neither blend may take, onto a 40 x 30
@@ -176,6 +177,8 @@ TEST(PixelBlend, InkRowsGiveTheRectanglesBlendOnEveryPixel) {
   InkRow rows[kInkHeight];
   const int32_t rowCount = InkRowsOf(ink.data(), kInkWidth, kInkHeight, kInkStride, rows);
   ASSERT_EQ(rowCount, kInkHeight - 2);
+  std::vector<uint32_t> packed = ink;
+  PackRows(packed.data(), kInkStride, rows, rowCount);
   struct Case {
     const char* what;
     int32_t left;
@@ -197,11 +200,15 @@ TEST(PixelBlend, InkRowsGiveTheRectanglesBlendOnEveryPixel) {
     std::vector<uint32_t> byRect(kStride * kHeight);
     for (size_t i = 0; i < byRect.size(); ++i) byRect[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010305);
     std::vector<uint32_t> byRows = byRect;
+    std::vector<uint32_t> byPackedRows = byRect;
     BlendOver({byRect.data(), kWidth, kHeight, kStride}, {ink.data(), kInkWidth, kInkHeight, kInkStride}, c.left,
               c.top);
     BlendInkRows({byRows.data(), kWidth, kHeight, kStride}, {ink.data(), kInkStride, rows, rowCount}, c.left, c.top);
+    BlendInkRows({byPackedRows.data(), kWidth, kHeight, kStride}, {packed.data(), kInkStride, rows, rowCount, true},
+                 c.left, c.top);
     for (size_t i = 0; i < byRect.size(); ++i) {
       ASSERT_EQ(byRows[i], byRect[i]) << c.what << " at " << i % kStride << ", " << i / kStride;
+      ASSERT_EQ(byPackedRows[i], byRect[i]) << c.what << ", packed, at " << i % kStride << ", " << i / kStride;
     }
   }
 }

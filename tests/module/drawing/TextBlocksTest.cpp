@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "GdiplusFake.h"
+#include "drawing/PixelBlend.h"
 #include "drawing/TextBlocks.h"
 
 namespace {
 
+using pelmora::gdi::BlendInkRows;
+using pelmora::gdi::BlendOver;
 using pelmora::gdi::BlockCopy;
 using pelmora::gdi::LineRendering;
 using pelmora::gdi::TextBlocks;
@@ -24,14 +27,20 @@ constexpr int32_t kHeight = 4;
 // A line's rendering of kWidth x kHeight pixels with ink at the given ones.
 struct Line {
   explicit Line(std::initializer_list<std::pair<int, int>> ink) : pixels(kWidth * kHeight, 0) {
+    Store(ink);
+    rendering.pixels = pixels.data();
+    rendering.stride = kWidth;
+  }
+  // Another rendering in the same pixels, as the text cache stores one.
+  void Store(std::initializer_list<std::pair<int, int>> ink, uint32_t value = 0xFF804020) {
+    std::fill(pixels.begin(), pixels.end(), 0u);
     rendering.ink = {kWidth, kHeight, 0, 0};
     for (const auto& p : ink) {
-      pixels[static_cast<size_t>(p.second) * kWidth + p.first] = 0xFF804020;
+      pixels[static_cast<size_t>(p.second) * kWidth + p.first] = value;
       rendering.ink = {std::min(rendering.ink.left, p.first), std::min(rendering.ink.top, p.second),
                        std::max(rendering.ink.right, p.first + 1), std::max(rendering.ink.bottom, p.second + 1)};
     }
-    rendering.pixels = pixels.data();
-    rendering.stride = kWidth;
+    ++rendering.version;
   }
   std::vector<uint32_t> pixels;
   LineRendering rendering;
@@ -95,10 +104,50 @@ TEST_F(TextBlocksTest, AsMemoryABlockMakesNoBitmap) {
   fake::FailCall("GdipCreateBitmapFromScan0", gdip::OutOfMemory);
   ASSERT_TRUE(Compose(0, {{&a.rendering, 0, 0}, {&b.rendering, 0, 4}}, false));
   EXPECT_EQ(copy.image, nullptr);
+  // Packed: b's row right after a's.
+  ASSERT_EQ(copy.rowCount, 2);
   EXPECT_EQ(copy.pixels[0], 0xFF804020u);
-  EXPECT_EQ(copy.pixels[5 * copy.stride + 2], 0xFF804020u);
+  EXPECT_EQ(copy.pixels[copy.rows[0].count], 0xFF804020u);
   EXPECT_EQ(fake::CountOf("GdipCreateBitmapFromScan0"), 0u);
   EXPECT_FALSE(Compose(0, {{&a.rendering, 0, 0}, {&b.rendering, 0, 4}})) << "asked for one, and it fails";
+}
+
+// A block asked for as memory, as an image, and as memory again, its
+// second line stored anew in another shape between: each time its copy
+// must give the lines' own copies' pixels, blended by rows (their pixels
+// packed) or as a rectangle from the bitmap (in their places again).
+TEST_F(TextBlocksTest, AsMemoryOrAsAnImageACopyGivesTheLinesPixels) {
+  Line a({{2, 1}, {5, 2}});
+  Line b({{3, 1}, {6, 2}, {7, 3}});
+  constexpr int32_t kTargetWidth = 16, kTargetHeight = 12;
+  const struct Ask {
+    const char* what;
+    bool image;
+    bool storeB;  // first, b stored anew
+  } asks[] = {
+      {"as memory", false, false},        {"then as an image", true, false}, {"as memory again", false, false},
+      {"b anew, as memory", false, true}, {"then as an image", true, false},
+  };
+  for (const Ask& ask : asks) {
+    if (ask.storeB) b.Store({{0, 0}, {1, 0}, {8, 3}, {9, 3}}, 0x80102030);
+    const WaitingLine lines[] = {{&a.rendering, 3, 2}, {&b.rendering, 3, 6}};
+    std::vector<uint32_t> expected(kTargetWidth * kTargetHeight, 0xFF000000);
+    const pelmora::gdi::TargetPixels to = {expected.data(), kTargetWidth, kTargetHeight, kTargetWidth};
+    for (const WaitingLine& w : lines) {
+      const pelmora::gdi::InkBox& box = w.line->ink;
+      BlendOver(to, {w.line->pixels + box.top * kWidth + box.left, box.right - box.left, box.bottom - box.top, kWidth},
+                w.left + box.left, w.top + box.top);
+    }
+    ASSERT_TRUE(blocks.Compose(0, lines, 2, ask.image, copy)) << ask.what;
+    std::vector<uint32_t> actual(kTargetWidth * kTargetHeight, 0xFF000000);
+    const pelmora::gdi::TargetPixels into = {actual.data(), kTargetWidth, kTargetHeight, kTargetWidth};
+    if (ask.image) {
+      BlendOver(into, {copy.pixels, copy.width, copy.height, copy.stride}, copy.x, copy.y);
+    } else {
+      BlendInkRows(into, {copy.pixels, copy.stride, copy.rows, copy.rowCount, copy.packed}, copy.x, copy.y);
+    }
+    EXPECT_EQ(actual, expected) << ask.what;
+  }
 }
 
 TEST_F(TextBlocksTest, BlocksBeyondTheStorageGoLineByLine) {

@@ -17,6 +17,7 @@ using pelmora::gdi::InkBox;
 using pelmora::gdi::InkOf;
 using pelmora::gdi::InkRow;
 using pelmora::gdi::InkRowsOf;
+using pelmora::gdi::PackRows;
 using pelmora::gdi::PhaseSpan;
 
 TEST(TextCachePhases, KnownOnlyBetweenOffsetsSeenToRoundAlike) {
@@ -111,19 +112,46 @@ TEST(TextInk, BoxOfTheInkOrEmpty) {
   EXPECT_TRUE(InkOf(Bitmap({}).data(), 6, 5).Empty());
 }
 
-// Each inked row from its first to its last inked pixel, blank rows left
-// out; only `width` of each row's `stride` pixels are looked at.
-TEST(TextInk, RowsFromTheirFirstToTheirLastInk) {
-  auto pixels = Bitmap({{4, 0}, {1, 2}, {3, 2}, {5, 4}});
-  for (int y = 0; y < 5; ++y) pixels[static_cast<size_t>(y) * 6 + 5] = y == 4 ? 0x80402010u : 0xFFFFFFFFu;
+// Each inked row from its first to its last ink, widened over blank pixels
+// to whole quads where the row has room, blank rows left out; only `width`
+// of each row's `stride` pixels are looked at. Packed, the rows' pixels
+// follow one another.
+TEST(TextInk, RowsSpanTheirInkInWholeQuadsAndPack) {
+  constexpr int32_t kWidth = 10, kStride = 12;
+  std::vector<uint32_t> pixels(kStride * 5, 0);
+  auto at = [&pixels](int x, int y) -> uint32_t& { return pixels[static_cast<size_t>(y) * kStride + x]; };
+  for (int y = 0; y < 5; ++y) at(10, y) = at(11, y) = 0xFFFFFFFF;  // past the width
+  at(2, 0) = 0x80000001;
+  at(3, 2) = 0x80000002;
+  at(5, 2) = 0x80000003;
+  at(9, 3) = 0x80000004;
+  for (int x = 0; x < 9; ++x) at(x, 4) = 0x81000000u + x;
+  struct Expected {
+    const char* what;
+    int row, column, count;
+  } expected[] = {
+      {"one pixel, widened to the right", 0, 2, 4},
+      // row 1 is blank
+      {"three pixels, the blank between too", 2, 3, 4},
+      {"at the last column, widened to the left", 3, 6, 4},
+      {"nine pixels: twelve do not fit", 4, 0, 9},
+  };
   InkRow rows[5] = {};
-  ASSERT_EQ(InkRowsOf(pixels.data(), 5, 5, 6, rows), 2) << "row 4's ink lies past the width";
-  EXPECT_EQ(rows[0].row, 0);
-  EXPECT_EQ(rows[0].column, 4);
-  EXPECT_EQ(rows[0].count, 1);
-  EXPECT_EQ(rows[1].row, 2);
-  EXPECT_EQ(rows[1].column, 1);
-  EXPECT_EQ(rows[1].count, 3) << "the blank pixel between is part of the row";
+  const std::vector<uint32_t> before = pixels;
+  ASSERT_EQ(InkRowsOf(pixels.data(), kWidth, 5, kStride, rows), 4);
+  std::vector<uint32_t> packed;
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_EQ(rows[r].row, expected[r].row) << expected[r].what;
+    EXPECT_EQ(rows[r].column, expected[r].column) << expected[r].what;
+    EXPECT_EQ(rows[r].count, expected[r].count) << expected[r].what;
+    const auto first = before.begin() + rows[r].row * kStride + rows[r].column;
+    packed.insert(packed.end(), first, first + rows[r].count);
+  }
+  PackRows(pixels.data(), kStride, rows, 4);
+  EXPECT_EQ(std::vector<uint32_t>(pixels.begin(), pixels.begin() + static_cast<ptrdiff_t>(packed.size())), packed);
+  const uint32_t narrow[] = {0x80000001, 0, 0x80000002};
+  EXPECT_EQ(InkRowsOf(narrow, 3, 1, 3, rows), 1);
+  EXPECT_EQ(rows[0].count, 3) << "a row narrower than a quad";
   EXPECT_EQ(InkRowsOf(Bitmap({}).data(), 6, 5, 6, rows), 0);
 }
 
