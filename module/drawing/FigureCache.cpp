@@ -1,5 +1,6 @@
 #include "FigureCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -80,42 +81,63 @@ void FigureCache::Draw(GraphicsRecord& graphics, int32_t site, const Figure& fig
 // The figure drawn alone and kept; false (and refused until the figure
 // changes) where it cannot be kept exactly.
 bool FigureCache::Keep(Entry& entry, const FigureBounds& bounds) {
-  PixelBox box;
-  if (!BoxOf(bounds, box) || !RenderAlone(entry.figure, box)) {
+  Placement placement;
+  if (!Place(bounds, placement) || !RenderAlone(entry.figure, placement)) {
     entry.refused = true;
     return false;
   }
-  if (!StoreRuns(entry, box)) return false;
+  if (!StoreRuns(entry, placement)) return false;
   entry.generation = generation_;
   ++counts_.kept;
   return true;
 }
 
-// The bounds' pixels with the margin, when they lie within the element and
-// the scratch bitmap and the scratch's transform can place them exactly.
-bool FigureCache::BoxOf(const FigureBounds& bounds, PixelBox& box) const {
+namespace {
+
+// The scratch's first pixel on one axis, for a box from `from` to `to`
+// (exclusive) on an element of `size` pixels: the box's own first pixel,
+// or, where the box crosses the element's edge, the scratch's edge on that
+// edge, so that GDI+ cuts the figure off there as it does on the element.
+// False for a box across both edges.
+bool OriginOf(int32_t from, int32_t to, int32_t size, int32_t scratchSize, int32_t& origin) {
+  if (from < 0 && to > size) return false;
+  origin = from >= 0 ? (to <= size ? from : size - scratchSize) : 0;
+  return true;
+}
+
+}  // namespace
+
+// The bounds' pixels with the margin, when they fit the scratch bitmap and
+// reach the element, and where the scratch goes for them.
+bool FigureCache::Place(const FigureBounds& bounds, Placement& placement) const {
   const float left = std::floor((bounds.left + transform_.dx) * transform_.scaleX) - kMarginPixels;
   const float top = std::floor((bounds.top + transform_.dy) * transform_.scaleY) - kMarginPixels;
   const float right = std::ceil((bounds.right + transform_.dx) * transform_.scaleX) + kMarginPixels + 1;
   const float bottom = std::ceil((bounds.bottom + transform_.dy) * transform_.scaleY) + kMarginPixels + 1;
+  const float side = static_cast<float>(kScratchSide);
   // Written so that NaN fails.
-  if (!(left >= 0.0f && top >= 0.0f && right <= static_cast<float>(width_) && bottom <= static_cast<float>(height_)))
+  if (!(right - left <= side && bottom - top <= side && right > 0.0f && bottom > 0.0f &&
+        left < static_cast<float>(width_) && top < static_cast<float>(height_))) {
     return false;
+  }
+  PixelBox& box = placement.box;
   box = {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
          static_cast<int32_t>(bottom)};
-  return box.right - box.left <= kScratchSide && box.bottom - box.top <= kScratchSide && box.right > box.left &&
-         box.bottom > box.top;
+  return OriginOf(box.left, box.right, width_, kScratchSide, placement.originX) &&
+         OriginOf(box.top, box.bottom, height_, kScratchSide, placement.originY);
 }
 
-// The figure into the cleared scratch bitmap, the box's top-left pixel on
-// the scratch's; false when GDI+ failed, the shift is not exact, or ink
-// reached the box's edge.
-bool FigureCache::RenderAlone(const Figure& figure, const PixelBox& box) {
+// The figure into the cleared scratch bitmap, its top-left pixel on the
+// placement's origin; false when GDI+ failed, the shift is not exact, or
+// ink reached an edge of the box that lies within the element.
+bool FigureCache::RenderAlone(const Figure& figure, const Placement& placement) {
+  const int32_t ox = placement.originX;
+  const int32_t oy = placement.originY;
   ScaleTranslate shifted = transform_;
-  shifted.dx = transform_.dx - static_cast<float>(box.left) / transform_.scaleX;
-  shifted.dy = transform_.dy - static_cast<float>(box.top) / transform_.scaleY;
-  if (!ExactShift(transform_.scaleX, transform_.dx, shifted.dx, box.left) ||
-      !ExactShift(transform_.scaleY, transform_.dy, shifted.dy, box.top)) {
+  shifted.dx = transform_.dx - static_cast<float>(ox) / transform_.scaleX;
+  shifted.dy = transform_.dy - static_cast<float>(oy) / transform_.scaleY;
+  if (!ExactShift(transform_.scaleX, transform_.dx, shifted.dx, ox) ||
+      !ExactShift(transform_.scaleY, transform_.dy, shifted.dy, oy)) {
     return false;
   }
   GraphicsRecord& graphics = *scratchGraphics_;
@@ -124,46 +146,50 @@ bool FigureCache::RenderAlone(const Figure& figure, const PixelBox& box) {
     shifted.ApplyTo(graphics);
     scratchTransform_ = shifted;
   }
-  const int32_t width = box.right - box.left;
-  const int32_t height = box.bottom - box.top;
-  for (int32_t row = 0; row < height; ++row) {
-    std::memset(scratchPixels_.get() + row * kScratchSide, 0, static_cast<size_t>(width) * sizeof(uint32_t));
+  const PixelBox& box = placement.box;
+  const PixelBox in = Within(box);
+  for (int32_t y = in.top; y < in.bottom; ++y) {
+    std::memset(ScratchAt(placement, in.left, y), 0, static_cast<size_t>(in.right - in.left) * sizeof(uint32_t));
   }
   if (figure.DrawOn(graphics) != Ok) return false;
-  const uint32_t* first = scratchPixels_.get();
-  const uint32_t* last = first + (height - 1) * kScratchSide;
-  for (int32_t x = 0; x < width; ++x) {
-    if (first[x] != 0 || last[x] != 0) return false;
+  for (int32_t x = in.left; x < in.right; ++x) {
+    if ((in.top == box.top && *ScratchAt(placement, x, box.top) != 0) ||
+        (in.bottom == box.bottom && *ScratchAt(placement, x, box.bottom - 1) != 0)) {
+      return false;
+    }
   }
-  for (int32_t row = 0; row < height; ++row) {
-    if (first[row * kScratchSide] != 0 || first[row * kScratchSide + width - 1] != 0) return false;
+  for (int32_t y = in.top; y < in.bottom; ++y) {
+    if ((in.left == box.left && *ScratchAt(placement, box.left, y) != 0) ||
+        (in.right == box.right && *ScratchAt(placement, box.right - 1, y) != 0)) {
+      return false;
+    }
   }
   return true;
 }
 
-// The scratch's pixels that the figure touched, as runs at the box's place
-// in the back buffer; false when the store is full (it is then emptied).
-bool FigureCache::StoreRuns(Entry& entry, const PixelBox& box) {
+// The scratch's pixels that the figure touched within the element, as runs
+// at their place in the back buffer; false when the store is full (it is
+// then emptied).
+bool FigureCache::StoreRuns(Entry& entry, const Placement& placement) {
   const uint32_t firstPixel = pixelsUsed_;
   const uint32_t firstRun = runsUsed_;
-  const int32_t width = box.right - box.left;
-  for (int32_t row = 0; row < box.bottom - box.top; ++row) {
-    const uint32_t* pixels = scratchPixels_.get() + row * kScratchSide;
-    const uint32_t rowStart = static_cast<uint32_t>((box.top + row) * width_ + box.left);
-    for (int32_t x = 0; x < width;) {
-      if (pixels[x] == 0) {
+  const PixelBox in = Within(placement.box);
+  for (int32_t y = in.top; y < in.bottom; ++y) {
+    const uint32_t* pixels = ScratchAt(placement, in.left, y);  // the pixel of in.left
+    for (int32_t x = in.left; x < in.right;) {
+      if (pixels[x - in.left] == 0) {
         ++x;
         continue;
       }
       int32_t end = x;
-      while (end < width && pixels[end] != 0) ++end;
+      while (end < in.right && pixels[end - in.left] != 0) ++end;
       const uint32_t count = static_cast<uint32_t>(end - x);
       if (runsUsed_ == kKeptRuns || kKeptPixels - pixelsUsed_ < count) {
         Forget();
         return false;
       }
-      keptRuns_[runsUsed_++] = {rowStart + static_cast<uint32_t>(x), count};
-      std::memcpy(keptPixels_.get() + pixelsUsed_, pixels + x, count * sizeof(uint32_t));
+      keptRuns_[runsUsed_++] = {static_cast<uint32_t>(y * width_ + x), count};
+      std::memcpy(keptPixels_.get() + pixelsUsed_, pixels + (x - in.left), count * sizeof(uint32_t));
       pixelsUsed_ += count;
       x = end;
     }
@@ -172,6 +198,15 @@ bool FigureCache::StoreRuns(Entry& entry, const PixelBox& box) {
   entry.firstRun = firstRun;
   entry.runCount = runsUsed_ - firstRun;
   return true;
+}
+
+FigureCache::PixelBox FigureCache::Within(const PixelBox& box) const {
+  return {std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, width_), std::min(box.bottom, height_)};
+}
+
+// The scratch's pixel for the back buffer's pixel (x, y).
+uint32_t* FigureCache::ScratchAt(const Placement& placement, int32_t x, int32_t y) const {
+  return scratchPixels_.get() + (y - placement.originY) * kScratchSide + (x - placement.originX);
 }
 
 // Made on first use, as the back buffer is: premultiplied ARGB, anti-aliased;

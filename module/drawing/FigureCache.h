@@ -14,8 +14,11 @@
 // an anti-aliased solid colour: a rendering's premultiplied pixel, plus
 // what its alpha leaves of the pixel under it. A figure that changes
 // (every target in flight, every frame) costs a comparison beside its
-// call. Only figures wholly within the element, whose offset is exact in
-// the world transform's arithmetic, are kept; the rest are drawn.
+// call. Only figures that fit the scratch bitmap, whose offset is exact in
+// the world transform's arithmetic, are kept; the rest are drawn. Of a
+// figure across the element's edge, the scratch's edge lies on the
+// element's, so that GDI+ cuts it off as it does on the element, and the
+// pixels within the element are kept.
 #pragma once
 
 #include <cstdint>
@@ -69,10 +72,21 @@ class FigureCache final : public FigureDrawer {
     int32_t bottom;
   };
 
+  // Where a figure is drawn alone: its box, and the back buffer's pixel
+  // that the scratch's top-left pixel stands for.
+  struct Placement {
+    PixelBox box;
+    int32_t originX;
+    int32_t originY;
+  };
+
   bool Keep(Entry& entry, const FigureBounds& bounds);
-  bool BoxOf(const FigureBounds& bounds, PixelBox& box) const;
-  bool RenderAlone(const Figure& figure, const PixelBox& box);
-  bool StoreRuns(Entry& entry, const PixelBox& box);
+  bool Place(const FigureBounds& bounds, Placement& placement) const;
+  bool RenderAlone(const Figure& figure, const Placement& placement);
+  bool StoreRuns(Entry& entry, const Placement& placement);
+  // The part of a box within the element.
+  PixelBox Within(const PixelBox& box) const;
+  uint32_t* ScratchAt(const Placement& placement, int32_t x, int32_t y) const;
   bool MakeScratch(float dpiY);
   void Forget();
 

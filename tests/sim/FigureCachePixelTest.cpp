@@ -4,7 +4,8 @@
 // frame, then the targets' circles, triangles and leaders in the band
 // colours, one drawn with GDI+, the other through the cache. Blending a
 // kept rendering may round a channel by one level; nothing may differ by
-// more, in frames that keep figures, that blend them and that change them.
+// more, in frames that keep figures, that blend them and that change them,
+// for figures within the element and across its edges.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
