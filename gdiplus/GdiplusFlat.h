@@ -45,6 +45,7 @@ enum TextRenderingHint : int32_t { TextRenderingHintAntiAlias = 4 };
 enum CompositingMode : int32_t { CompositingModeSourceOver = 0, CompositingModeSourceCopy = 1 };
 enum StringAlignment : int32_t { StringAlignmentNear = 0, StringAlignmentCenter = 1 };
 enum FontStyle : int32_t { FontStyleRegular = 0 };
+enum CombineMode : int32_t { CombineModeReplace = 0 };
 // A path's point types: a figure starts, a line runs to the point, and a
 // flag on a figure's last point closes it.
 enum PathPointType : uint8_t { PathPointTypeStart = 0, PathPointTypeLine = 1, PathPointTypeCloseSubpath = 0x80 };
@@ -150,6 +151,9 @@ gdip::Status GDIP_API GdipGraphicsClear(gdip::GpGraphics* graphics, gdip::Argb c
 gdip::Status GDIP_API GdipSetSmoothingMode(gdip::GpGraphics* graphics, gdip::SmoothingMode mode);
 gdip::Status GDIP_API GdipSetTextRenderingHint(gdip::GpGraphics* graphics, gdip::TextRenderingHint hint);
 gdip::Status GDIP_API GdipSetCompositingMode(gdip::GpGraphics* graphics, gdip::CompositingMode mode);
+gdip::Status GDIP_API GdipSetClipRect(gdip::GpGraphics* graphics, gdip::Real x, gdip::Real y, gdip::Real width,
+                                      gdip::Real height, gdip::CombineMode mode);
+gdip::Status GDIP_API GdipResetClip(gdip::GpGraphics* graphics);
 
 gdip::Status GDIP_API GdipCreateSolidFill(gdip::Argb color, gdip::GpBrush** brush);
 gdip::Status GDIP_API GdipDeleteBrush(gdip::GpBrush* brush);
