@@ -7,7 +7,7 @@
 # (PelmoraNoBackBuffer.dll, Pelmora_FastText 1), fast text now (Pelmora.dll)
 # and the back buffer's copy alone, each in a run of its own (the
 # simulator's host allows one scope per process), as ratios to the floor;
-# then pelmora-text-cost.
+# then pelmora-text-cost and pelmora-stroke-cost.
 #
 #   bench/wine_timings.sh WIN64_BUILD
 #
@@ -34,7 +34,8 @@ timeout $LIMIT "$WINE64" wineboot -i >"$work/wineboot.log" 2>&1 ||
 # Wine does not find its own Tahoma by itself, and without it no text is drawn.
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-cp "$build/bench/pelmora-frame-time.exe" "$build/bench/pelmora-text-cost.exe" "$build/module/Pelmora.dll" \
+cp "$build/bench/pelmora-frame-time.exe" "$build/bench/pelmora-text-cost.exe" "$build/bench/pelmora-stroke-cost.exe" \
+  "$build/module/Pelmora.dll" \
   "$build/module/PelmoraNoCulling.dll" "$build/module/PelmoraNoBackBuffer.dll" "$build/sim/wexnet/WexnetPlayer.gau" \
   "$work/"
 
@@ -82,3 +83,6 @@ echo "  fast text <= 0.05 of the floor and <= 0.35 of fast before at 556 targets
 
 echo
 run pelmora-text-cost.exe --rounds 3 | tr -d '\r'
+
+echo
+run pelmora-stroke-cost.exe --rounds 3 | tr -d '\r'
