@@ -145,7 +145,8 @@ struct FrameCounts {
 // Frames of the targets, direct and through the cache, compared frame by
 // frame; before each frame `change` may move them or change the pens.
 FrameCounts CompareFrames(int32_t width, int32_t height, int frames, const std::function<PointF(int frame)>& drift,
-                          const std::function<void(int frame, Buffer& direct, Buffer& cached)>& change = nullptr) {
+                          const std::function<void(int frame, Buffer& direct, Buffer& cached)>& change = nullptr,
+                          const std::function<PointF(int i, PointF drift)>& place = PlaceOf) {
   Buffer direct(width, height);
   Buffer cached(width, height);
   pelmora::gdi::DirectFigures drawn;
@@ -157,8 +158,8 @@ FrameCounts CompareFrames(int32_t width, int32_t height, int frames, const std::
     direct.Background();
     cached.Background();
     for (int i = 0; i < kTargets; ++i) {
-      DrawTarget(drawn, direct, i, PlaceOf(i, drift(frame)));
-      DrawTarget(cache, cached, i, PlaceOf(i, drift(frame)));
+      DrawTarget(drawn, direct, i, place(i, drift(frame)));
+      DrawTarget(cache, cached, i, place(i, drift(frame)));
     }
     const PixelDifference d = ComparePixels(direct.Picture(), cached.Picture());
     EXPECT_EQ(d.beyondOne, 0) << width << "x" << height << " frame " << frame << ": " << d.pixels
@@ -217,6 +218,31 @@ TEST(FigureCachePixels, FiguresThatStopAndPensThatChangeAreDrawnAnew) {
         }
       });
   EXPECT_GT(run.blended, 0);
+}
+
+// Targets just within the element's edges, each side in turn, their
+// symbols across it: every figure is kept, with the pixels that lie within.
+TEST(FigureCachePixels, FiguresAcrossTheEdgesKeepTheirPixelsWithin) {
+  const auto onEdge = [](int i, PointF) {
+    const float along = static_cast<float>((i * 97) % 1000) - 500.0f + 0.37f * static_cast<float>(i % 3);
+    const float inside = 0.21f + static_cast<float>((i / 4) % 4);  // design units within the edge
+    switch (i % 4) {
+      case 0: return PointF{-626.0f + inside, along};
+      case 1: return PointF{626.0f - inside, along};
+      case 2: return PointF{along, -552.0f + inside};
+      default: return PointF{along, 552.0f - inside};
+    }
+  };
+  for (const auto& size : {kSizes[0], kSizes[1]}) {
+    const FrameCounts run = CompareFrames(
+        size[0], size[1], 4,
+        [](int) {
+          return PointF{0.0f, 0.0f};
+        },
+        nullptr, onEdge);
+    EXPECT_EQ(run.kept, 2 * kTargets) << size[0] << "x" << size[1];
+    EXPECT_EQ(run.blended, 3 * run.kept) << size[0] << "x" << size[1];
+  }
 }
 
 }  // namespace
