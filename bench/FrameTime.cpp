@@ -6,12 +6,15 @@
 // are timed by runs of their own, in turn (bench/wine_timings.sh).
 //
 //   pelmora-frame-time MODULE [--fast-text] [--moving] [--frames N] [--size WxH] [--targets N] [--png FILE]
+//                      [--option NAME=VALUE]...
 //   pelmora-frame-time --copy-alone [--frames N] [--size WxH]
 //
 // --copy-alone: no module, only an element-sized premultiplied ARGB bitmap
 // copied onto the element as the module copies its back buffer: the least
 // a frame drawn into one can cost.
 // --targets N: the busy scene with N targets (556), 0 for the scope alone.
+// --option NAME=VALUE: a scope option's variable, as a gauge sets it
+// (Pelmora_HistoryDots=10).
 // --moving: the own aircraft circles at 450 kt, so every target moves on
 // the scope in every frame.
 //
@@ -20,6 +23,7 @@
 // time in 10 ms ticks, which blocks of ten frames outlast.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +41,7 @@ constexpr int kFastTextWarmFrames = 20;
 int Usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s MODULE [--fast-text] [--moving] [--frames N] [--size WxH] [--targets N] [--png FILE]\n"
+               "                 [--option NAME=VALUE]...\n"
                "       %s --copy-alone [--frames N] [--size WxH]\n",
                program, program);
   return 2;
@@ -90,6 +95,11 @@ int main(int argc, char** argv) {
       ++i;
     } else if (flag == "--png" && hasValue) {
       png = argv[++i];
+    } else if (flag == "--option" && hasValue && std::strchr(argv[i + 1], '=') != nullptr) {
+      const std::string setting = argv[++i];
+      const size_t equals = setting.find('=');
+      configuration.settings.push_back({setting.substr(0, equals), std::atof(setting.c_str() + equals + 1)});
+      configuration.options = "options";
     } else {
       return Usage(argv[0]);
     }

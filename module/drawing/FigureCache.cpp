@@ -19,7 +19,7 @@ constexpr int32_t kScratchSide = 192;
 // beyond the ink, and a rendering that touches the box's edge is not kept.
 constexpr int32_t kMarginPixels = 2;
 // What all the kept figures may hold: at 556 targets and 1252 x 1104 the
-// symbols and leaders keep some 150,000 pixels in some 40,000 runs. When it
+// symbols and leaders keep some 130,000 pixels in some 26,000 runs. When it
 // is full everything kept is forgotten and kept again.
 constexpr uint32_t kKeptPixels = 1u << 19;
 constexpr uint32_t kKeptRuns = 1u << 17;

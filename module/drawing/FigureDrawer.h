@@ -1,6 +1,7 @@
-// How a frame draws the targets' outlines and lines: each figure as one
-// GraphicsRecord call, either directly or through the figure cache. The
-// frame picks one drawer and every symbol and leader goes through it.
+// How a frame draws the targets' outlines, lines and dots: each figure as
+// one GraphicsRecord call, either directly or through the figure cache. The
+// frame picks one drawer and every symbol, leader and history dot goes
+// through it.
 #pragma once
 
 #include <cstdint>
@@ -10,16 +11,17 @@
 
 namespace pelmora::gdi {
 
-// One drawing call: its kind, its pen (with the count of its changes) and
-// its points. A line has two, a polygon up to three; an ellipse's box is its
-// top-left corner then its width and height.
+// One drawing call: its kind, its pen (with the count of its changes) or
+// the brush it fills with, and its points. A line has two, a polygon up to
+// three; an ellipse's box is its top-left corner then its width and height.
 struct Figure {
-  enum Kind : int32_t { kLine, kPolygon, kEllipse };
+  enum Kind : int32_t { kLine, kPolygon, kEllipse, kFilledEllipse };
   static constexpr int32_t kMaxPoints = 3;
 
   Kind kind = kLine;
   const PenRecord* pen = nullptr;
   uint32_t penChanges = 0;
+  const BrushRecord* brush = nullptr;
   int32_t count = 0;
   gdip::PointF points[kMaxPoints] = {};
 
@@ -31,6 +33,7 @@ struct Figure {
 Figure LineFigure(const PenRecord* pen, gdip::PointF a, gdip::PointF b);
 Figure PolygonFigure(const PenRecord* pen, const gdip::PointF* points, int32_t count);
 Figure EllipseFigure(const PenRecord* pen, float x, float y, float width, float height);
+Figure FilledEllipseFigure(const BrushRecord* brush, float x, float y, float width, float height);
 
 // A box in world units that holds all of a figure's ink.
 struct FigureBounds {

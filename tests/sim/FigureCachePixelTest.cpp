@@ -34,6 +34,20 @@ using pelmora::gdi::ScaleTranslate;
 
 constexpr gdip::Argb kBandColours[] = {0xFFFF6E00, 0xFFFF9600, 0xFFFFC800, 0xFFFFFF00, 0xFFC8FF00};
 constexpr int kBands = 5;
+constexpr int kTargets = 120;
+
+// The figures with GraphicsRecord's calls themselves, as the frame made
+// them before it had a figure drawer.
+class PlainCalls final : public FigureDrawer {
+ public:
+  void Draw(pelmora::gdi::GraphicsRecord& g, int32_t, const Figure& f, const FigureBounds&) override {
+    const PointF* p = f.points;
+    if (f.kind == Figure::kLine) g.DrawLine(f.pen, p[0], p[1]);
+    if (f.kind == Figure::kPolygon) g.DrawPolygon(f.pen, p, f.count);
+    if (f.kind == Figure::kEllipse) g.DrawEllipse(f.pen, p[0].X, p[0].Y, p[1].X, p[1].Y);
+    if (f.kind == Figure::kFilledEllipse) g.FillEllipse(f.brush, p[0].X, p[0].Y, p[1].X, p[1].Y);
+  }
+};
 
 // A back buffer: the scope's transform for its size, anti-aliased, a pen
 // per band colour. Its canvas starts GDI+ and shows a failing picture.
@@ -50,8 +64,8 @@ class Buffer {
     transform.ApplyTo(graphics);
     graphics.SetSmoothingMode(gdip::SmoothingModeAntiAlias);
     for (int band = 0; band < kBands; ++band) {
-      GdipCreateSolidFill(kBandColours[band], &brushes_[band]);
-      GdipCreatePen2(brushes_[band], 2.0f, gdip::UnitWorld, &pens[band].handle);
+      GdipCreateSolidFill(kBandColours[band], &brushes[band].handle);
+      GdipCreatePen2(brushes[band].handle, 2.0f, gdip::UnitWorld, &pens[band].handle);
     }
     GdipCreateSolidFill(0xFFB4B4B4, &grey_);
     GdipCreatePen2(grey_, 2.0f, gdip::UnitWorld, &greyPen_);
@@ -59,7 +73,7 @@ class Buffer {
   ~Buffer() {
     for (int band = 0; band < kBands; ++band) {
       GdipDeletePen(pens[band].handle);
-      GdipDeleteBrush(brushes_[band]);
+      GdipDeleteBrush(brushes[band].handle);
     }
     GdipDeletePen(greyPen_);
     GdipDeleteBrush(grey_);
@@ -93,6 +107,7 @@ class Buffer {
   ScaleTranslate transform;
   pelmora::gdi::GraphicsRecord graphics;
   PenRecord pens[kBands];
+  pelmora::gdi::BrushRecord brushes[kBands];
 
  private:
   std::unique_ptr<sim::Canvas> canvas_;  // made first: GDI+ is up for the rest, and down after it
@@ -100,13 +115,13 @@ class Buffer {
   int32_t height_;
   std::vector<uint32_t> pixels_;
   pelmora::gdi::BitmapRecord bitmap_;  // over pixels_, goes after the graphics
-  gdip::GpBrush* brushes_[kBands] = {};
   gdip::GpBrush* grey_ = nullptr;
   gdip::GpPen* greyPen_ = nullptr;
 };
 
-// Target i's symbol (site 2i) and leader (site 2i + 1) at its place this
-// frame, as the scope draws them, with boxes as generous as culling's.
+// Target i's symbol (site 2i), leader (site 2i + 1) and a history dot
+// near it (site 2 kTargets + i) at its place this frame, as the scope
+// draws them, with boxes as generous as culling's.
 void DrawTarget(FigureDrawer& drawer, Buffer& buffer, int i, PointF p) {
   const PenRecord* pen = &buffer.pens[i % kBands];
   const float ink = 1.0f;  // half the pen
@@ -126,9 +141,14 @@ void DrawTarget(FigureDrawer& drawer, Buffer& buffer, int i, PointF p) {
   const FigureBounds box = {std::fmin(p.X, end.X) - ink, std::fmin(p.Y, end.Y) - ink, std::fmax(p.X, end.X) + ink,
                             std::fmax(p.Y, end.Y) + ink};
   drawer.Draw(buffer.graphics, 2 * i + 1, pelmora::gdi::LineFigure(pen, p, end), box);
+  // Ten units from the target towards the centre, so within the element
+  // where the target is.
+  const float towards = 10.0f / (std::hypot(p.X, p.Y) + 1.0f);
+  const PointF dot = {p.X * (1.0f - towards) - 2.0f, p.Y * (1.0f - towards) - 2.0f};
+  drawer.Draw(buffer.graphics, 2 * kTargets + i,
+              pelmora::gdi::FilledEllipseFigure(&buffer.brushes[i % kBands], dot.X, dot.Y, 4.0f, 4.0f),
+              {dot.X, dot.Y, dot.X + 4.0f, dot.Y + 4.0f});
 }
-
-constexpr int kTargets = 120;
 
 // Target i's place in a frame: spread over the element and beyond its edges
 // (the outermost reach past them), at fractional positions, plus drift.
@@ -149,9 +169,9 @@ FrameCounts CompareFrames(int32_t width, int32_t height, int frames, const std::
                           const std::function<PointF(int i, PointF drift)>& place = PlaceOf) {
   Buffer direct(width, height);
   Buffer cached(width, height);
-  pelmora::gdi::DirectFigures drawn;
+  PlainCalls drawn;
   FigureCache cache;
-  EXPECT_TRUE(cache.Prepare(2 * kTargets));
+  EXPECT_TRUE(cache.Prepare(3 * kTargets));
   for (int frame = 0; frame < frames; ++frame) {
     if (change) change(frame, direct, cached);
     cache.BeginFrame(cached.Pixels(), width, height, cached.transform, cached.graphics.DpiY());
@@ -240,7 +260,7 @@ TEST(FigureCachePixels, FiguresAcrossTheEdgesKeepTheirPixelsWithin) {
           return PointF{0.0f, 0.0f};
         },
         nullptr, onEdge);
-    EXPECT_EQ(run.kept, 2 * kTargets) << size[0] << "x" << size[1];
+    EXPECT_EQ(run.kept, 3 * kTargets) << size[0] << "x" << size[1];
     EXPECT_EQ(run.blended, 3 * run.kept) << size[0] << "x" << size[1];
   }
 }

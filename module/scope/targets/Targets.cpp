@@ -121,8 +121,10 @@ void Targets::DrawHistory(const Scene& scene, const ShownTarget& shown) {
     const float left = dot.X - kHistoryDotRadius;
     const float top = dot.Y - kHistoryDotRadius;
     const float size = 2.0f * kHistoryDotRadius;
-    if (!scene.viewport.Cull().MayTouch(EllipseBounds(left, top, size, size, 0.0f))) continue;
-    scene.element.FillEllipse(brush, left, top, size, size);
+    const DesignBox bounds = EllipseBounds(left, top, size, size, 0.0f);
+    if (!scene.viewport.Cull().MayTouch(bounds)) continue;
+    scene.figures.Draw(scene.element, HistorySite(shown.slot, age),
+                       gdi::FilledEllipseFigure(brush, left, top, size, size), FigureBoundsOf(bounds));
   }
 }
 

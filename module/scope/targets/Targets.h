@@ -34,7 +34,7 @@ class Targets {
     const ConflictAlert& alert;
     TargetPicks& picks;  // follow their targets through the slots
     gdi::TextDrawer& texts;
-    gdi::FigureDrawer& figures;  // symbols and leaders, at SymbolSite and LeaderSite
+    gdi::FigureDrawer& figures;  // symbols, leaders and dots at their sites
     int32_t labelPosition;       // the LabelPosition parameter
     float widestTrace;           // what culling allows for the pens' width
     // Made once for the frame's targets.
@@ -53,10 +53,14 @@ class Targets {
   uint32_t ShownCount() const { return shownCount_; }
   const TargetPlaces& Places() const { return places_; }
 
-  // The figure drawer's sites: each slot's symbol and leader.
-  static constexpr int32_t kFigureSites = static_cast<int32_t>(kTrafficSlots) * 2;
+  // The figure drawer's sites: each slot's symbol and leader, then each
+  // slot's history dots, newest first.
+  static constexpr int32_t kFigureSites = static_cast<int32_t>(kTrafficSlots) * (2 + Track::kMaxSamples);
   static int32_t SymbolSite(uint32_t slot) { return static_cast<int32_t>(slot) * 2; }
   static int32_t LeaderSite(uint32_t slot) { return static_cast<int32_t>(slot) * 2 + 1; }
+  static int32_t HistorySite(uint32_t slot, int32_t age) {
+    return static_cast<int32_t>(kTrafficSlots * 2 + slot * Track::kMaxSamples) + age;
+  }
 
   // The label font's em in design units.
   static float LabelEm(const ScopeResources& resources, const Viewport& viewport);
