@@ -11,10 +11,10 @@ using namespace gdip;
 
 namespace {
 
-// The scratch bitmap's side in pixels: a symbol at any size the sample
-// gauge takes, and a leader of a few minutes at 1252 x 1104; a larger
-// figure is drawn.
-constexpr int32_t kScratchSide = 192;
+// The widest and highest figure kept, in pixels: a symbol at any size the
+// sample gauge takes, and a leader of a few minutes at 1252 x 1104; a
+// larger figure is drawn.
+constexpr int32_t kLargestFigure = 192;
 // Clear pixels kept around a figure's box: anti-aliasing reaches a pixel
 // beyond the ink, and a rendering that touches the box's edge is not kept.
 constexpr int32_t kMarginPixels = 2;
@@ -23,13 +23,6 @@ constexpr int32_t kMarginPixels = 2;
 // is full everything kept is forgotten and kept again.
 constexpr uint32_t kKeptPixels = 1u << 19;
 constexpr uint32_t kKeptRuns = 1u << 17;
-
-// Whether a translation of t instead of d, at scale s, moves every point
-// by exactly `pixels`: true when s x d - s x t, computed as GDI+ keeps
-// the world transform (in doubles, from the floats), is that whole number.
-bool ExactShift(float s, float d, float t, int32_t pixels) {
-  return static_cast<double>(s) * (static_cast<double>(d) - static_cast<double>(t)) == static_cast<double>(pixels);
-}
 
 }  // namespace
 
@@ -81,86 +74,59 @@ void FigureCache::Draw(GraphicsRecord& graphics, int32_t site, const Figure& fig
 // The figure drawn alone and kept; false (and refused until the figure
 // changes) where it cannot be kept exactly.
 bool FigureCache::Keep(Entry& entry, const FigureBounds& bounds) {
-  Placement placement;
-  if (!Place(bounds, placement) || !RenderAlone(entry.figure, placement)) {
+  PixelBox box;
+  if (!Place(bounds, box) || !RenderAlone(entry.figure, box)) {
     entry.refused = true;
     return false;
   }
-  if (!StoreRuns(entry, placement)) return false;
+  if (!StoreRuns(entry, box)) return false;
   entry.generation = generation_;
   ++counts_.kept;
   return true;
 }
 
-namespace {
-
-// The scratch's first pixel on one axis, for a box from `from` to `to`
-// (exclusive) on an element of `size` pixels: the box's own first pixel,
-// or, where the box crosses the element's edge, the scratch's edge on that
-// edge, so that GDI+ cuts the figure off there as it does on the element.
-// False for a box across both edges.
-bool OriginOf(int32_t from, int32_t to, int32_t size, int32_t scratchSize, int32_t& origin) {
-  if (from < 0 && to > size) return false;
-  origin = from >= 0 ? (to <= size ? from : size - scratchSize) : 0;
-  return true;
-}
-
-}  // namespace
-
-// The bounds' pixels with the margin, when they fit the scratch bitmap and
-// reach the element, and where the scratch goes for them.
-bool FigureCache::Place(const FigureBounds& bounds, Placement& placement) const {
+// The bounds' pixels with the margin, when they are no larger than
+// kLargestFigure and reach the element.
+bool FigureCache::Place(const FigureBounds& bounds, PixelBox& box) const {
   const float left = std::floor((bounds.left + transform_.dx) * transform_.scaleX) - kMarginPixels;
   const float top = std::floor((bounds.top + transform_.dy) * transform_.scaleY) - kMarginPixels;
   const float right = std::ceil((bounds.right + transform_.dx) * transform_.scaleX) + kMarginPixels + 1;
   const float bottom = std::ceil((bounds.bottom + transform_.dy) * transform_.scaleY) + kMarginPixels + 1;
-  const float side = static_cast<float>(kScratchSide);
+  const float side = static_cast<float>(kLargestFigure);
   // Written so that NaN fails.
   if (!(right - left <= side && bottom - top <= side && right > 0.0f && bottom > 0.0f &&
         left < static_cast<float>(width_) && top < static_cast<float>(height_))) {
     return false;
   }
-  PixelBox& box = placement.box;
   box = {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
          static_cast<int32_t>(bottom)};
-  return OriginOf(box.left, box.right, width_, kScratchSide, placement.originX) &&
-         OriginOf(box.top, box.bottom, height_, kScratchSide, placement.originY);
+  return true;
 }
 
-// The figure into the cleared scratch bitmap, its top-left pixel on the
-// placement's origin; false when GDI+ failed, the shift is not exact, or
-// ink reached an edge of the box that lies within the element.
-bool FigureCache::RenderAlone(const Figure& figure, const Placement& placement) {
-  const int32_t ox = placement.originX;
-  const int32_t oy = placement.originY;
-  ScaleTranslate shifted = transform_;
-  shifted.dx = transform_.dx - static_cast<float>(ox) / transform_.scaleX;
-  shifted.dy = transform_.dy - static_cast<float>(oy) / transform_.scaleY;
-  if (!ExactShift(transform_.scaleX, transform_.dx, shifted.dx, ox) ||
-      !ExactShift(transform_.scaleY, transform_.dy, shifted.dy, oy)) {
-    return false;
-  }
+// The figure into the scratch bitmap, its box cleared first, where the
+// frame draws it; false when GDI+ failed or ink reached an edge of the box
+// that lies within the element.
+bool FigureCache::RenderAlone(const Figure& figure, const PixelBox& box) {
   GraphicsRecord& graphics = *scratchGraphics_;
-  if (!(shifted == scratchTransform_)) {
+  if (!(transform_ == scratchTransform_)) {
     graphics.ResetWorldTransform();
-    shifted.ApplyTo(graphics);
-    scratchTransform_ = shifted;
+    transform_.ApplyTo(graphics);
+    scratchTransform_ = transform_;
   }
-  const PixelBox& box = placement.box;
   const PixelBox in = Within(box);
   for (int32_t y = in.top; y < in.bottom; ++y) {
-    std::memset(ScratchAt(placement, in.left, y), 0, static_cast<size_t>(in.right - in.left) * sizeof(uint32_t));
+    std::memset(ScratchAt(in.left, y), 0, static_cast<size_t>(in.right - in.left) * sizeof(uint32_t));
   }
   if (figure.DrawOn(graphics) != Ok) return false;
   for (int32_t x = in.left; x < in.right; ++x) {
-    if ((in.top == box.top && *ScratchAt(placement, x, box.top) != 0) ||
-        (in.bottom == box.bottom && *ScratchAt(placement, x, box.bottom - 1) != 0)) {
+    if ((in.top == box.top && *ScratchAt(x, box.top) != 0) ||
+        (in.bottom == box.bottom && *ScratchAt(x, box.bottom - 1) != 0)) {
       return false;
     }
   }
   for (int32_t y = in.top; y < in.bottom; ++y) {
-    if ((in.left == box.left && *ScratchAt(placement, box.left, y) != 0) ||
-        (in.right == box.right && *ScratchAt(placement, box.right - 1, y) != 0)) {
+    if ((in.left == box.left && *ScratchAt(box.left, y) != 0) ||
+        (in.right == box.right && *ScratchAt(box.right - 1, y) != 0)) {
       return false;
     }
   }
@@ -170,12 +136,12 @@ bool FigureCache::RenderAlone(const Figure& figure, const Placement& placement) 
 // The scratch's pixels that the figure touched within the element, as runs
 // at their place in the back buffer; false when the store is full (it is
 // then emptied).
-bool FigureCache::StoreRuns(Entry& entry, const Placement& placement) {
+bool FigureCache::StoreRuns(Entry& entry, const PixelBox& box) {
   const uint32_t firstPixel = pixelsUsed_;
   const uint32_t firstRun = runsUsed_;
-  const PixelBox in = Within(placement.box);
+  const PixelBox in = Within(box);
   for (int32_t y = in.top; y < in.bottom; ++y) {
-    const uint32_t* pixels = ScratchAt(placement, in.left, y);  // the pixel of in.left
+    const uint32_t* pixels = ScratchAt(in.left, y);  // the pixel of in.left
     for (int32_t x = in.left; x < in.right;) {
       if (pixels[x - in.left] == 0) {
         ++x;
@@ -204,19 +170,26 @@ FigureCache::PixelBox FigureCache::Within(const PixelBox& box) const {
   return {std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, width_), std::min(box.bottom, height_)};
 }
 
-// The scratch's pixel for the back buffer's pixel (x, y).
-uint32_t* FigureCache::ScratchAt(const Placement& placement, int32_t x, int32_t y) const {
-  return scratchPixels_.get() + (y - placement.originY) * kScratchSide + (x - placement.originX);
+uint32_t* FigureCache::ScratchAt(int32_t x, int32_t y) const {
+  return scratchPixels_.get() + static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
 }
 
-// Made on first use, as the back buffer is: premultiplied ARGB, anti-aliased;
-// tried once. One that came out at another resolution than the frame's is
-// not used.
+// Of the element's size, so that a figure is drawn into it with the frame's
+// own transform, at the same points to the last bit of GDI+'s arithmetic
+// (under Wine, which does not anti-alias, a point shifted by a whole pixel
+// can round to another pixel), and cut off at the element's edges as on
+// the element. Made as the back buffer is: premultiplied ARGB,
+// anti-aliased; made again when the size changes. One that came out at
+// another resolution than the frame's is not used.
 bool FigureCache::MakeScratch(float dpiY) {
-  if (!scratchTried_) {
-    scratchTried_ = true;
-    scratchPixels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(kScratchSide) * kScratchSide]);
-    if (scratchPixels_) scratch_.MakeOver(scratchPixels_.get(), kScratchSide, kScratchSide, kScratchSide);
+  if (width_ != scratchWidth_ || height_ != scratchHeight_) {
+    scratchGraphics_.reset();  // before its bitmap
+    scratch_.Dispose();
+    scratchWidth_ = width_;
+    scratchHeight_ = height_;
+    scratchTransform_ = {0.0f, 0.0f, 0.0f, 0.0f};  // none yet
+    scratchPixels_.reset(new (std::nothrow) uint32_t[static_cast<size_t>(width_) * static_cast<size_t>(height_)]);
+    if (scratchPixels_) scratch_.MakeOver(scratchPixels_.get(), width_, height_, width_);
     if (scratch_.handle != nullptr) scratchGraphics_ = AllocateRecord<GraphicsRecord>();
     if (!scratchGraphics_) return false;
     scratchGraphics_->lastStatus = GdipGetImageGraphicsContext(scratch_.handle, &scratchGraphics_->handle);

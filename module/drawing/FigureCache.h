@@ -7,18 +7,16 @@
 //
 // A site's figure is kept once it has been drawn twice the same (the same
 // call, pen and transform): its pixels are then drawn alone into a clear
-// scratch bitmap, at a whole-pixel offset from where the frame draws it,
+// scratch bitmap of the element's size, where and as the frame draws it,
 // and kept as runs of the pixels it touched. From then on, while the site
 // draws the same figure, its pixels are blended into the back buffer
 // where and in the order the call would have drawn them, as GDI+ blends
 // an anti-aliased solid colour: a rendering's premultiplied pixel, plus
 // what its alpha leaves of the pixel under it. A figure that changes
 // (every target in flight, every frame) costs a comparison beside its
-// call. Only figures that fit the scratch bitmap, whose offset is exact in
-// the world transform's arithmetic, are kept; the rest are drawn. Of a
-// figure across the element's edge, the scratch's edge lies on the
-// element's, so that GDI+ cuts it off as it does on the element, and the
-// pixels within the element are kept.
+// call. Figures wider or higher than a leader of a few minutes are drawn.
+// Of a figure across the element's edge, GDI+ cuts the scratch's drawing
+// off there as it does the frame's, and the pixels within are kept.
 #pragma once
 
 #include <cstdint>
@@ -72,21 +70,14 @@ class FigureCache final : public FigureDrawer {
     int32_t bottom;
   };
 
-  // Where a figure is drawn alone: its box, and the back buffer's pixel
-  // that the scratch's top-left pixel stands for.
-  struct Placement {
-    PixelBox box;
-    int32_t originX;
-    int32_t originY;
-  };
-
   bool Keep(Entry& entry, const FigureBounds& bounds);
-  bool Place(const FigureBounds& bounds, Placement& placement) const;
-  bool RenderAlone(const Figure& figure, const Placement& placement);
-  bool StoreRuns(Entry& entry, const Placement& placement);
+  bool Place(const FigureBounds& bounds, PixelBox& box) const;
+  bool RenderAlone(const Figure& figure, const PixelBox& box);
+  bool StoreRuns(Entry& entry, const PixelBox& box);
   // The part of a box within the element.
   PixelBox Within(const PixelBox& box) const;
-  uint32_t* ScratchAt(const Placement& placement, int32_t x, int32_t y) const;
+  // The scratch's pixel for the back buffer's pixel (x, y).
+  uint32_t* ScratchAt(int32_t x, int32_t y) const;
   bool MakeScratch(float dpiY);
   void Forget();
 
@@ -107,7 +98,8 @@ class FigureCache final : public FigureDrawer {
   std::unique_ptr<uint32_t[]> scratchPixels_;
   BitmapRecord scratch_;                       // over scratchPixels_
   RecordPtr<GraphicsRecord> scratchGraphics_;  // drawing into scratch_: goes before it
-  bool scratchTried_ = false;
+  int32_t scratchWidth_ = 0;
+  int32_t scratchHeight_ = 0;
   float scratchDpiY_ = 0.0f;
   ScaleTranslate scratchTransform_;
   Counts counts_;

@@ -202,9 +202,8 @@ const int32_t kSizes[][2] = {{626, 552}, {1252, 1104}, {313, 276}, {800, 705}};
 TEST(FigureCachePixels, StandingFiguresAreBlendedAsDrawn) {
   for (const auto& size : kSizes) {
     const FrameCounts run = CompareFrames(size[0], size[1], 4, [](int) { return PointF{0.0f, 0.0f}; });
-    // Figures are kept on their second frame. At 800 x 705 the scale
-    // gives an exact whole-pixel shift for few places only: pixels alone.
-    if (size[0] == 800) continue;
+    // Figures are kept on their second frame, at any scale (800 x 705 is
+    // none that a whole pixel is a whole number of design units of).
     EXPECT_GT(run.kept, kTargets) << size[0] << "x" << size[1] << ": most of the figures within the element";
     EXPECT_EQ(run.blended, 3 * run.kept) << "every kept figure blended in the frames from its second on";
   }

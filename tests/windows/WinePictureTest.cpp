@@ -12,6 +12,10 @@
 //       gauge script measuring.txt wrote, and the folders holding the two
 //       builds' pictures; those whose names begin with "tool-" show a
 //       measuring tool
+//   PELMORA_WINE_EXACT_PNG, PELMORA_WINE_FAST_PNG (x86-64 only, else empty)
+//       the busy scene standing at 1252 x 1104, drawn as the seed draws and
+//       with fast text (its symbols and leaders kept as pixels by then)
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -217,6 +221,33 @@ TEST(WineScriptPictures, TrafficMovesInTheLongRun) {
   const auto difference = picture::CompareRegions(before, after, 16, 24);
   std::printf("long run: %.4f of the cells changed by more than 24 levels\n", difference.differingShare);
   EXPECT_GT(difference.differingShare, 0.02);
+}
+
+// Under Wine's GDI+ nothing is anti-aliased: a symbol or leader that fast
+// text keeps as pixels gives the call's pixels, or pixels a whole pixel
+// away. Only text, blended as memory where Wine rounds otherwise, may be a
+// level apart.
+TEST(WineFastFrame, IsWithinALevelOfTheExactDrawingEverywhere) {
+  const char* drawn = std::getenv("PELMORA_WINE_FAST_PNG");
+  if (drawn == nullptr || *drawn == '\0') GTEST_SKIP() << "no fast frame drawn for this flavour";
+  Picture exact;
+  Picture fast;
+  ASSERT_TRUE(Load("PELMORA_WINE_EXACT_PNG", exact));
+  ASSERT_TRUE(Load("PELMORA_WINE_FAST_PNG", fast));
+  ASSERT_EQ(exact.width, fast.width);
+  ASSERT_EQ(exact.height, fast.height);
+  long differing = 0;
+  long beyondOne = 0;
+  for (size_t i = 0; i < exact.argb.size(); ++i) {
+    int largest = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      largest = std::max(largest, std::abs(int((exact.argb[i] >> shift) & 0xFF) - int((fast.argb[i] >> shift) & 0xFF)));
+    }
+    differing += largest > 0 ? 1 : 0;
+    beyondOne += largest > 1 ? 1 : 0;
+  }
+  std::printf("fast frame against the exact one: %ld pixels differ, %ld by more than a level\n", differing, beyondOne);
+  EXPECT_EQ(beyondOne, 0);
 }
 
 }  // namespace

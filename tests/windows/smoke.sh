@@ -9,7 +9,9 @@
 #    script measuring.txt (every measuring tool, 500 frames with the traffic
 #    moving, the module released and loaded again). wine_picture_check holds
 #    them against the zoom step and against the Linux build's pictures of
-#    the same scenes;
+#    the same scenes; for x86-64, pelmora-frame-time.exe draws the busy
+#    scene standing at 1252 x 1104 without and with fast text, which must
+#    agree within a level everywhere;
 #  - PelmoraSetup.exe on a virtual X display: the dialog comes up (its
 #    picture is kept), OK registers the module in a typical dll.xml, the
 #    Success box ends the program, and dll.xml, its backup and the log are
@@ -171,9 +173,22 @@ scope_pictures() {
     >/dev/null || fail "the Linux pelmora-sim failed (players only)"
   (cd "$linux_script" && "$native/sim/app/pelmora-sim" "${args[@]}" --script "$here/measuring.txt" >/dev/null) ||
     fail "the Linux pelmora-sim failed on measuring.txt"
+  # x86-64: the busy scene standing at 1252 x 1104, exact and with fast text.
+  local exact_png="" fast_png=""
+  if [ "$arch" = x86_64 ]; then
+    cp "$build/bench/pelmora-frame-time.exe" "$folder/"
+    local frame=(pelmora-frame-time.exe Pelmora.dll --size 1252x1104 --targets 556 --frames 10)
+    (cd "$folder" && WINELOADER=$LOADER timeout $LIMIT "$LOADER" "${frame[@]}" --png exact.png &&
+      WINELOADER=$LOADER timeout $LIMIT "$LOADER" "${frame[@]}" --fast-text --png fast.png) >"$work/frame.log" 2>&1 ||
+      fail "pelmora-frame-time.exe ($arch) failed: $(tail -n 3 "$work/frame.log")"
+    exact_png=$out/wine-busy-exact.png fast_png=$out/wine-busy-fast.png
+    mv "$folder/exact.png" "$exact_png"
+    mv "$folder/fast.png" "$fast_png"
+  fi
   local pictures
   pictures=$(cd "$linux_script" && ls *.png | sed 's/\.png$//' | tr '\n' ' ')
-  PELMORA_ZOOM_STEP=$ZOOM_STEP PELMORA_WINE_PNG=$wine_script/all.png PELMORA_LINUX_PNG=$linux_script/all.png \
+  PELMORA_WINE_EXACT_PNG=$exact_png PELMORA_WINE_FAST_PNG=$fast_png \
+    PELMORA_ZOOM_STEP=$ZOOM_STEP PELMORA_WINE_PNG=$wine_script/all.png PELMORA_LINUX_PNG=$linux_script/all.png \
     PELMORA_WINE_PLAYERS_PNG=$out/wine-players.png PELMORA_LINUX_PLAYERS_PNG=$out/linux-players.png \
     PELMORA_SCRIPT_PICTURES=$pictures PELMORA_WINE_SCRIPT_DIR=$wine_script PELMORA_LINUX_SCRIPT_DIR=$linux_script \
     timeout $LIMIT "$native/tests/windows/wine_picture_check" --gtest_brief=1 ||
