@@ -130,7 +130,7 @@ class MapIndex {
   // A bit per segment of the longest run, all clear between queries.
   mutable FlatArray<uint64_t> marks_;
   FlatArray<GeoBox> regionBoxes_;
-  FlatArray<GeoBox> runwayBoxes_;  // grown by the centrelines, worked out once
+  FlatArray<GeoBox> runwayBoxes_;           // grown by the centrelines, worked out once
   FlatArray<uint32_t> symbolIds_, fixIds_;  // the symbols of each grid below
   BoxGrid symbols_, fixes_, runways_, regions_, labels_;
 };
