@@ -47,8 +47,8 @@ class BoxGrid {
   // The level an item's box belongs to, or kNoLevel for one too wide.
   uint32_t LevelOf(const GeoBox& box) const;
   uint64_t KeyOf(const GeoBox& box) const;
-  template <typename BoxOf, typename Visit>
   // rowInside: the cells' row lies wholly within the box's latitudes.
+  template <typename BoxOf, typename Visit>
   void VisitCells(uint64_t first, uint64_t last, const GeoBox& box, bool rowInside, int shift, const BoxOf& boxOf,
                   const Visit& visit) const;
   template <typename BoxOf, typename Visit>

@@ -147,6 +147,13 @@ void ChainSimplifier::Thin(double tolerance) {
 
 GeoBox SegmentBox(const Segment& s) { return BoxOf(s.a, s.b); }
 
+// The box of the symbol that item i of a grid over `ids` stands for.
+struct SymbolBoxOf {
+  const Symbol* symbols;
+  const uint32_t* ids;
+  GeoBox operator()(uint32_t i) const { return BoxOf(symbols[ids[i]].at, symbols[ids[i]].at); }
+};
+
 }  // namespace
 
 MapIndex::MapIndex(const SectorMap& map, MemoryBudget& budget)
@@ -317,19 +324,15 @@ bool MapIndex::Build() {
   }
   symbolIds_.Shrink();
   fixIds_.Shrink();
-  const uint32_t* symbolIds = symbolIds_.Data();
-  const uint32_t* fixIds = fixIds_.Data();
-  return symbols_.Build(static_cast<uint32_t>(symbolIds_.Size()), kEntryShift, [symbols, symbolIds](uint32_t i) {
-    return BoxOf(symbols[symbolIds[i]].at, symbols[symbolIds[i]].at);
-  }) && fixes_.Build(static_cast<uint32_t>(fixIds_.Size()), kEntryShift, [symbols, fixIds](uint32_t i) {
-    return BoxOf(symbols[fixIds[i]].at, symbols[fixIds[i]].at);
-  }) && runways_.Build(static_cast<uint32_t>(runwayBoxes_.Size()), kEntryShift, [runwayBoxes](uint32_t i) {
-    return runwayBoxes[i];
-  }) && regions_.Build(static_cast<uint32_t>(map_.Regions().Size()), kEntryShift, [regionBoxes](uint32_t i) {
-    return regionBoxes[i];
-  }) && labels_.Build(static_cast<uint32_t>(map_.Labels().Size()), kEntryShift, [labels](uint32_t i) {
-    return BoxOf(labels[i].at, labels[i].at);
-  });
+  return symbols_.Build(static_cast<uint32_t>(symbolIds_.Size()), kEntryShift,
+                        SymbolBoxOf{symbols, symbolIds_.Data()}) &&
+         fixes_.Build(static_cast<uint32_t>(fixIds_.Size()), kEntryShift, SymbolBoxOf{symbols, fixIds_.Data()}) &&
+         runways_.Build(static_cast<uint32_t>(runwayBoxes_.Size()), kEntryShift,
+                        [runwayBoxes](uint32_t i) { return runwayBoxes[i]; }) &&
+         regions_.Build(static_cast<uint32_t>(map_.Regions().Size()), kEntryShift,
+                        [regionBoxes](uint32_t i) { return regionBoxes[i]; }) &&
+         labels_.Build(static_cast<uint32_t>(map_.Labels().Size()), kEntryShift,
+                       [labels](uint32_t i) { return BoxOf(labels[i].at, labels[i].at); });
 }
 
 // A run's segments touching the box, handed over in the run's own order:
@@ -369,9 +372,7 @@ void MapIndex::VisitSegments(const GeoBox& box, double nmPerPixel, SegmentVisito
 void MapIndex::VisitSymbols(const GeoBox& box, EntryVisitor<Symbol>& visitor, bool fixes) const {
   const Symbol* symbols = map_.Symbols().Data();
   const auto visitAll = [&](const BoxGrid& grid, const uint32_t* ids) {
-    grid.Query(
-        box, [symbols, ids](uint32_t i) { return BoxOf(symbols[ids[i]].at, symbols[ids[i]].at); },
-        [&](uint32_t i) { visitor.Visit(symbols[ids[i]]); });
+    grid.Query(box, SymbolBoxOf{symbols, ids}, [&](uint32_t i) { visitor.Visit(symbols[ids[i]]); });
   };
   visitAll(symbols_, symbolIds_.Data());
   if (fixes) visitAll(fixes_, fixIds_.Data());

@@ -48,13 +48,11 @@ class ScopeProjection {
   // by their sines and cosines.
   bool ProjectOff(double sinLatitude, double cosLatitude, double sinDeltaLon, double cosDeltaLon,
                   gdip::PointF& point) const {
-    const GeoFix fix = {0.0, 0.0, sinLatitude, cosLatitude, 0.0, 1.0};
     // East and north components of the direction to the fix, each scaled by
     // the sine of the angular distance; the cosine tells the near hemisphere.
-    const double east = fix.cosLatitude * sinDeltaLon;
-    const double north = centre_.cosLatitude * fix.sinLatitude - centre_.sinLatitude * fix.cosLatitude * cosDeltaLon;
-    const double cosDistance =
-        centre_.sinLatitude * fix.sinLatitude + centre_.cosLatitude * fix.cosLatitude * cosDeltaLon;
+    const double east = cosLatitude * sinDeltaLon;
+    const double north = centre_.cosLatitude * sinLatitude - centre_.sinLatitude * cosLatitude * cosDeltaLon;
+    const double cosDistance = centre_.sinLatitude * sinLatitude + centre_.cosLatitude * cosLatitude * cosDeltaLon;
     const double sineSquared = east * east + north * north;
     if (!(cosDistance > 0.0 && sineSquared <= kFarthestSineSquared)) return false;
     const double scale = DistanceOverSine(sineSquared) * unitsPerRadian_;

@@ -186,15 +186,15 @@ bool MapLayer::BeginFrame(const Scene& scene, const sectors::LoadedMap& map) {
   return true;
 }
 
-// What the index finds around the own aircraft, as far as a turned scope's
-// corner and a great circle's bow.
-// Lines are looked up over what the element shows; symbols and labels, whose
-// names reach far to one side, over the circle through its corners.
+// What the index finds around the anchor, grown by a great circle's bow:
+// lines over what the element shows, symbols and labels, whose names reach
+// far to one side, over the circle through a turned scope's corners (and
+// lines too where the element's border cannot bound them).
 void MapLayer::Collect(const sectors::LoadedMap& map) {
   const double rangeNm = Viewport::kDesignHeight * 0.5 / unitsPerNm_;
   const sectors::GeoBox box = sectors::BoxAround(ownAt_, rangeNm * kCornerInRanges + kBowNm);
-  sectors::GeoBox lines = box;
-  if (!LatLonBoxOver(anchor_.At(), unitsPerNm_, clip_, rotation_, kBowNm, lines)) lines = box;
+  sectors::GeoBox lines = box;  // left as it is where no box can be had
+  LatLonBoxOver(anchor_.At(), unitsPerNm_, clip_, rotation_, kBowNm, lines);
   if (layers_ & kMapLines) map.index.VisitRegions(lines, nmPerPixel_, *this);
   if (layers_ & (kMapLines | kMapProcedures)) map.index.VisitSegments(lines, nmPerPixel_, *this);
   if (layers_ & kMapRunways) map.index.VisitRunways(lines, *this);

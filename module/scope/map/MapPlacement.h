@@ -1,9 +1,9 @@
-// Map positions onto the scope: a fixed-point position of the map becomes
-// the GeoFix the scope's projection takes, with its sines and cosines from
-// a table and a short series instead of the library's trigonometry, so
-// that a frame can place tens of thousands of vertices. The angles are the
-// same as those of the targets' placement (the same degrees-to-radians
-// factor), so a map point and a target at one position land together.
+// Map positions onto the scope: a fixed-point position of the map is
+// placed by the scope's projection, its sines and cosines from a table and
+// a short series instead of the library's trigonometry, so that a frame
+// can place tens of thousands of vertices. The angles are the same as
+// those of the targets' placement (the same degrees-to-radians factor), so
+// a map point and a target at one position land together.
 #pragma once
 
 #include <cstdint>
@@ -50,13 +50,6 @@ class SineCosineTable {
     const SineCosine deltaLon =
         Of(static_cast<int32_t>(static_cast<uint32_t>(p.lon) - static_cast<uint32_t>(centre.lon)));
     return projection.ProjectOff(lat.sine, lat.cosine, deltaLon.sine, deltaLon.cosine, point);
-  }
-
-  // The projection reads the sines and cosines only: the degrees are left 0.
-  GeoFix FixOf(sectors::GeoPoint p) const {
-    const SineCosine lat = Of(p.lat);
-    const SineCosine lon = Of(p.lon);
-    return {0.0, 0.0, lat.sine, lat.cosine, lon.sine, lon.cosine};
   }
 
  private:
